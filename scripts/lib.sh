@@ -1,0 +1,87 @@
+# Shared by scripts/run, scripts/test and scripts/bench: package installs, builds, a private X display.
+# Every step is idempotent and prints nothing when there is nothing to do.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$ROOT"
+
+log() { printf '%s\n' "$*" >&2; }
+die() { log "error: $*"; exit 1; }
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"
+    elif command -v sudo >/dev/null 2>&1; then sudo "$@"
+    else die "need root (or sudo) to run: $*"; fi
+}
+
+# Installs the Debian packages listed in scripts/packages.txt that are not installed yet.
+ensure_packages() {
+    local missing=() pkg
+    while read -r pkg; do
+        pkg="${pkg%%#*}"; pkg="${pkg// /}"
+        [ -z "$pkg" ] && continue
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+    done < "$ROOT/scripts/packages.txt"
+    [ ${#missing[@]} -eq 0 ] && return 0
+    log "installing: ${missing[*]}"
+    as_root apt-get update -qq >/dev/null
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null \
+        || die "apt-get could not install: ${missing[*]}"
+}
+
+# Installs the page's npm packages (pinned in practice/package-lock.json) when they are missing.
+ensure_node_modules() {
+    [ -f "$ROOT/practice/package-lock.json" ] || return 0
+    if [ ! -d "$ROOT/practice/node_modules" ] || [ "$ROOT/practice/package-lock.json" -nt "$ROOT/practice/node_modules" ]; then
+        (cd "$ROOT/practice" && npm ci --silent --no-audit --no-fund >/dev/null) || die "npm ci failed in practice/"
+        touch "$ROOT/practice/node_modules"
+    fi
+}
+
+# configure_and_build DIR [cmake args...]: configures DIR with Ninja (again only when the arguments
+# changed) and builds it; the build log is shown only when the build fails.
+configure_and_build() {
+    local dir="$1"; shift
+    local args="$*" stamp="$ROOT/$dir/.tavrin-args"
+    local launcher=()
+    command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    if [ ! -f "$ROOT/$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$args" ]; then
+        cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "${launcher[@]}" "$@" >"$ROOT/$dir.configure.log" 2>&1 \
+            || { cat "$ROOT/$dir.configure.log" >&2; die "configure of $dir failed"; }
+        printf '%s' "$args" >"$stamp"
+    fi
+    if ! cmake --build "$ROOT/$dir" -j "$(nproc)" >"$ROOT/$dir.build.log" 2>&1; then
+        grep -E 'error|Error|FAILED' -A5 "$ROOT/$dir.build.log" | head -150 >&2
+        die "build of $dir failed (full log: $dir.build.log)"
+    fi
+}
+
+# start_display: a private Xvfb with openbox as the window manager; stopped when the script exits.
+# Sets DISPLAY. A display that is already set is left alone unless TAVRIN_OWN_DISPLAY=1.
+TAVRIN_BG_PIDS=()
+stop_display() {
+    local pid
+    for pid in "${TAVRIN_BG_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    TAVRIN_BG_PIDS=()
+}
+start_display() {
+    local n=90
+    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -ac >/dev/null 2>&1 &
+    TAVRIN_BG_PIDS+=($!)
+    trap stop_display EXIT
+    local i
+    for i in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+    [ -e "/tmp/.X11-unix/X$n" ] || die "Xvfb did not start on :$n"
+    export DISPLAY=":$n"
+    openbox >/dev/null 2>&1 &
+    TAVRIN_BG_PIDS+=($!)
+    for i in $(seq 1 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+}
+
+ci_flags() {
+    if [ -n "${CI:-}" ]; then echo "-DTAVRIN_WERROR=ON"; fi
+}
