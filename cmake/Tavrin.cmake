@@ -15,6 +15,13 @@ elseif(NOT TAVRIN_SANITIZE STREQUAL "")
   message(FATAL_ERROR "TAVRIN_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 
+# Fuzz builds instrument every library; the fuzz targets themselves link -fsanitize=fuzzer
+# (see tavrin_fuzzer below).
+if(TAVRIN_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Qt is needed only by the window folders; the core builds and tests without it.
 set(TAVRIN_HAVE_QT OFF)
 if(NOT TAVRIN_CORE_ONLY AND NOT TAVRIN_FUZZ)
@@ -55,4 +62,24 @@ function(tavrin_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${ARG_ENV}")
+endfunction()
+
+# tavrin_fuzzer(NAME SOURCES... [DEPS libs...]): a libFuzzer target (fuzz builds only); scripts/test
+# runs every bin/fuzz_* it finds for a fixed time.
+function(tavrin_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
+
+# tavrin_benchmark(NAME SOURCES... [DEPS libs...]): a Google Benchmark executable, bin/bench_*.
+function(tavrin_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE TAVRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
