@@ -1,0 +1,330 @@
+#include "app/core/ControlLoop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+
+#include "settings/Paths.h"
+
+namespace tavrin {
+
+namespace {
+
+constexpr std::uint32_t kSupervisePeriodMs = 200;
+constexpr std::uint32_t kPlayTimePeriodMs = 1000;
+constexpr std::uint32_t kHintRetryMs = 300;
+constexpr std::uint32_t kHintRereadExtraMs = 600;
+constexpr std::uint32_t kHintShowExtraMs = 2000;
+constexpr std::uint32_t kMonitorPeriodMs = 900;
+constexpr std::uint32_t kKeepFrontPeriodMs = 5000;
+constexpr int kMaxHintRetries = 10;
+constexpr std::uint32_t kHoldStopMs = 3000;
+constexpr double kHoldMoveTolerance = 15.0;
+constexpr int kMinPlaySpeed = 200;
+
+std::uint32_t PauseMs(const CTavrinBoard& board) {
+    const int pause = board.m_nPauseMs.load();
+    return pause > 0 ? static_cast<std::uint32_t>(pause) : 0u;
+}
+
+// Busy cursor for the length of a command handler.
+class BusyCursor {
+public:
+    explicit BusyCursor(IControlView& view) : m_view(view) { m_view.SetBusyCursor(true); }
+    ~BusyCursor() { m_view.SetBusyCursor(false); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    IControlView& m_view;
+};
+
+}  // namespace
+
+std::uint32_t PlayTimeLimitMs(int playTime) {
+    constexpr std::uint32_t kHourMs = 3600u * 1000u;
+    switch (playTime) {
+        case 1: return 1 * kHourMs;
+        case 2: return 2 * kHourMs;
+        case 3: return 4 * kHourMs;
+        case 4: return 8 * kHourMs;
+        case 5: return 16 * kHourMs;
+        case 6: return 24 * kHourMs;
+        default: return 0;
+    }
+}
+
+std::string FormatElapsed(std::uint32_t elapsedMs) {
+    const std::uint32_t seconds = (elapsedMs / 1000u) % (24u * 3600u);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", seconds / 3600u, seconds / 60u % 60u,
+                  seconds % 60u);
+    return text;
+}
+
+ControlLoop::ControlLoop(CTavrinBoard& board, ProgramOptions& options, IGameAccess& game,
+                         IDesktop& desktop, ITimerHost& timers, IControlView& view)
+    : m_board(board), m_options(options), m_game(game), m_desktop(desktop), m_timers(timers),
+      m_view(view) {}
+
+void ControlLoop::Start() {
+    m_bPlaying = false;
+    ApplyOptions(true);
+    m_game.FindGame();
+    SetStatus();
+    m_timers.SetTimer(kTimerMonitor, kMonitorPeriodMs);
+    m_timers.SetTimer(kTimerKeepFront, kKeepFrontPeriodMs);
+    m_view.EnableButton(kBtnStartStop, false);
+    m_view.EnableButton(kBtnShowHint, false);
+    m_view.EnableButton(kBtnPlayHint, false);
+}
+
+void ControlLoop::SetStatus() {
+    std::string status;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_board.m_lock);
+        status = m_board.m_strStatus;
+    }
+    m_view.SetStatusText(0, status);
+}
+
+void ControlLoop::OnStartStop() {
+    if (m_bPlaying) {
+        StopPlaying();
+        return;
+    }
+    // Start needs a game window and the user's hands off the mouse; otherwise nothing changes.
+    if (m_board.m_hGameWnd.load() == kNoWindow || !m_game.CanAct()) return;
+
+    BusyCursor busy(m_view);
+    m_view.EnableButton(kBtnShowHint, false);
+    m_view.EnableButton(kBtnPlayHint, false);
+    m_dwStartTick = m_desktop.TickCount();
+    m_board.m_nCycleMs = static_cast<int>(m_options.PlaySpeed * m_board.m_dSpeedFactor);
+    m_board.m_bAutoPlay = true;
+    m_timers.SetTimer(kTimerSupervise, kSupervisePeriodMs);
+    m_timers.SetTimer(kTimerPlayTime, kPlayTimePeriodMs);
+    OnPlayTime();
+    OnSupervise();
+    if (!m_board.m_bAutoPlay) return;  // the first supervision already stopped it
+    m_view.EnableButton(kBtnStartStop, false);
+    m_board.StartPlayThread();
+    m_view.SetStartStopLook(true);
+    m_view.EnableButton(kBtnStartStop, true);
+    m_bPlaying = true;
+}
+
+void ControlLoop::StopPlaying() {
+    BusyCursor busy(m_view);
+    m_timers.KillTimer(kTimerSupervise);
+    m_timers.KillTimer(kTimerPlayTime);
+    m_timers.KillTimer(kTimerHintReread);
+    m_board.m_bAutoPlay = false;
+    m_view.EnableButton(kBtnStartStop, false);
+    m_board.StopPlayThread(true);
+    m_view.EnableButton(kBtnStartStop, true);
+    m_view.SetStartStopLook(false);
+    m_view.EnableButton(kBtnShowHint, true);
+    m_view.EnableButton(kBtnPlayHint, true);
+    m_view.SetStatusText(0, kStatusMonitoring);
+    m_bPlaying = false;
+}
+
+void ControlLoop::OnTimer(int id) {
+    switch (id) {
+        case kTimerSupervise: OnSupervise(); break;
+        case kTimerPlayTime: OnPlayTime(); break;
+        case kTimerHintReread: OnHintReread(); break;
+        case kTimerHintEnd: OnHintEnd(); break;
+        case kTimerMonitor: OnMonitor(); break;
+        case kTimerKeepFront: OnKeepFront(); break;
+        default: break;
+    }
+}
+
+bool ControlLoop::GameWindowGone() {
+    const WindowId id = m_board.m_hLastGameWnd.load();
+    if (id == kNoWindow || !m_desktop.IsWindow(id)) return true;
+    const auto info = m_desktop.GetWindow(id);
+    return !info || !info->visible || info->minimised;
+}
+
+void ControlLoop::OnSupervise() {
+    // The checks run only after the worker completed a cycle since the last look.
+    if (m_board.m_nStepCount.exchange(0) > 0) {
+        RefreshBoard();
+        if (m_board.m_bRoundOver && !m_board.m_bPlayAgain) {
+            StopPlaying();
+            m_board.m_bRoundOver = false;
+        } else if (GameWindowGone()) {
+            StopPlaying();
+            m_board.m_bRoundOver = false;
+        } else {
+            // The user holding the primary button still for 3 s takes the mouse back.
+            const std::uint32_t now = m_desktop.TickCount();
+            if (!m_bHoldStartSet) {
+                m_dwHoldStart = now;
+                m_bHoldStartSet = true;
+            }
+            if (!m_game.CanAct()) {
+                const Point cursor = m_desktop.PointerPosition();
+                const double dx = cursor.x - m_ptLastCursor.x;
+                const double dy = cursor.y - m_ptLastCursor.y;
+                if (std::sqrt(dx * dx + dy * dy) > kHoldMoveTolerance) {
+                    m_ptLastCursor = cursor;
+                    m_dwHoldStart = now;
+                }
+                if (now - m_dwHoldStart >= kHoldStopMs) {
+                    StopPlaying();
+                    m_board.m_bRoundOver = false;
+                }
+            } else {
+                m_dwHoldStart = now;
+            }
+        }
+    }
+    SetStatus();
+}
+
+void ControlLoop::OnPlayTime() {
+    const std::uint32_t elapsed = m_desktop.TickCount() - m_dwStartTick;
+    m_view.SetStatusText(1, FormatElapsed(elapsed));
+    const std::uint32_t limit = PlayTimeLimitMs(m_options.PlayTime);
+    if (limit != 0 && elapsed >= limit) StopPlaying();
+}
+
+void ControlLoop::OnHintReread() {
+    if (m_game.ReadGameLocked()) RefreshBoard();
+    m_timers.KillTimer(kTimerHintReread);
+    SetStatus();
+    bool onTable;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_board.m_lock);
+        onTable = m_board.m_bOnTable;
+    }
+    if (!onTable) {
+        if (++m_nHintRetries <= kMaxHintRetries) m_timers.SetTimer(kTimerHintReread, kHintRetryMs);
+        SetStatus();
+        return;
+    }
+    if (m_options.AlwaysHint && (!m_board.m_bRoundOver || !m_board.m_bAutoPlay)) OnShowHint();
+}
+
+void ControlLoop::OnHintEnd() {
+    if (!m_options.AlwaysHint) {
+        m_board.m_bShowHint = false;
+        RefreshBoard();
+    }
+    m_timers.KillTimer(kTimerHintEnd);
+}
+
+void ControlLoop::OnMonitor() {
+    if (m_board.m_hGameWnd.load() != kNoWindow) {
+        m_view.EnableButton(kBtnStartStop, true);
+        m_view.EnableButton(kBtnShowHint, !m_bPlaying);
+        m_view.EnableButton(kBtnPlayHint, !m_bPlaying);
+        if (!m_view.IsExpanded()) m_view.EnableButton(kBtnShowHint, false);
+    } else {
+        if (!m_bPlaying) m_view.EnableButton(kBtnStartStop, false);
+        m_view.EnableButton(kBtnShowHint, false);
+        m_view.EnableButton(kBtnPlayHint, false);
+    }
+
+    if (m_board.m_bAutoPlay) {
+        RefreshBoard();
+        return;
+    }
+    if (!m_game.FindGame()) {
+        SetStatus();
+        return;
+    }
+    const std::uint32_t sinceAction = m_desktop.TickCount() - m_board.m_dwLastActionTick.load();
+    const std::uint32_t wait = std::max(kMonitorPeriodMs, PauseMs(m_board));
+    if (sinceAction > wait) {
+        m_board.SnapshotMoves();
+        m_board.m_bPlayMoves = false;
+        if (m_board.PlayStep(true) && m_options.AlwaysHint) {
+            if (!m_board.MovesUnchanged()) {
+                m_board.m_bShowHint = true;
+                m_timers.KillTimer(kTimerHintEnd);
+                m_timers.SetTimer(kTimerHintEnd, PauseMs(m_board) + kHintShowExtraMs);
+            }
+            RefreshBoard();
+        }
+    }
+    RefreshBoard();
+}
+
+void ControlLoop::OnKeepFront() {
+    if (!m_board.m_bAutoPlay || !m_game.CanAct()) return;
+    const WindowId id = m_board.m_hLastGameWnd.load();
+    if (id != kNoWindow && m_desktop.IsWindow(id)) m_desktop.BringToFront(id);
+}
+
+void ControlLoop::OnShowHint() {
+    m_nHintRetries = 0;
+    m_board.m_bShowHint = true;
+    m_board.m_bPlayMoves = false;
+    const bool stepped = m_board.PlayStep(true);
+    RefreshBoard();
+    if (!stepped) SetStatus();
+    m_timers.SetTimer(kTimerHintEnd, PauseMs(m_board) + kHintShowExtraMs);
+}
+
+void ControlLoop::OnPlayHint() {
+    bool onTable;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_board.m_lock);
+        onTable = m_board.m_bOnTable;
+    }
+    // Off the table the window may have changed: let the step look for the game again.
+    if (!onTable) m_board.m_hGameWnd = kNoWindow;
+    m_nHintRetries = 0;
+    m_board.m_bPlayMoves = true;
+    if (m_board.PlayStep(true)) {
+        if (!m_options.AlwaysHint) m_board.ClearMoves();
+        RefreshBoard();
+        m_timers.SetTimer(kTimerHintReread, PauseMs(m_board) + kHintRereadExtraMs);
+    } else {
+        SetStatus();
+    }
+}
+
+void ControlLoop::RefreshBoard() {
+    m_view.RepaintBoard();
+    SetStatus();
+}
+
+void ControlLoop::ApplyOptions(bool bStartup) {
+    m_view.ApplyTopmost(m_options.AlwaysOnTop != 0);
+
+    if (bStartup && m_options.PlaySoundStartup2 && !m_options.SoundFile.empty())
+        m_view.PlaySoundFile(MakeFullPath(GetModuleFolder(), m_options.SoundFile));
+
+    m_board.m_bPlayAgain = m_options.AlwaysPlayAgain != 0;
+    if (m_options.PlaySpeed < kMinPlaySpeed) m_options.PlaySpeed = kMinPlaySpeed;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_board.m_lock);
+        m_board.m_bCardCount = m_options.CardCount;
+        m_board.m_nBetValue = m_options.bMeldImmediately;
+        m_board.m_bBetMax = m_options.bSaveGoldCards;
+        m_board.m_bSplitAAOnly = m_options.SplitAAOnly;
+        m_board.m_bBuyInsurance = m_options.BuyInsurance;
+        m_board.m_bPlayWithRobot = m_options.PlayWithRobot;
+        m_board.m_bUseWild = m_options.UseWild;
+        m_board.m_nBaseBet = m_options.value1;
+    }
+
+    if (m_options.AlwaysHint) OnShowHint();
+    RefreshBoard();
+
+    if (m_options.MinimizeToTray)
+        m_view.ShowTrayIcon();
+    else if (m_view.IsWindowVisible())
+        m_view.HideTrayIcon();
+
+    m_board.m_bShowHint = m_options.AlwaysHint != 0;
+}
+
+}  // namespace tavrin

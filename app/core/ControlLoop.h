@@ -1,0 +1,144 @@
+#pragma once
+// The main window's control loop: the six timers, the Start/Stop, Show Hint and Play Hint
+// commands, the button rules, the supervision of the auto-play worker and what the options change
+// at run time. It is a plain class so that its rules run (and are tested) without a window: the
+// window supplies a timer host and a view, tests supply a fake clock and fakes of both.
+//
+// Threads: every operation runs on the user-interface thread. The only signal from the worker is
+// the board's atomic step counter; the other flags the worker writes are atomics of the board.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Board.h"
+#include "platform/Desktop.h"
+#include "settings/ProgramOptions.h"
+
+namespace tavrin {
+
+// Timer ids of the main window.
+enum LoopTimer : int {
+    kTimerSupervise = 1000,   // 200 ms while playing: watches the worker
+    kTimerPlayTime = 2000,    // 1000 ms while playing: elapsed time and the play-time limit
+    kTimerHintReread = 3000,  // after Play Hint: re-read the table, 300 ms retries
+    kTimerHintEnd = 4001,     // end of a shown hint
+    kTimerMonitor = 4002,     // 900 ms: idle monitor and button states
+    kTimerKeepFront = 5023,   // 5000 ms: keeps the game window in front while playing
+};
+
+// Control ids of the main window's picture buttons.
+enum LoopButton : int {
+    kBtnStartStop = 1004,
+    kBtnShowHint = 1011,
+    kBtnPlayHint = 1012,
+    kBtnCollapse = 1013,
+};
+
+inline constexpr const char* kStatusMonitoring = "Monitoring game";  // string 508
+
+// Window timers: setting a running timer restarts it with the new period; killing a timer that
+// does not run does nothing. Expiries come back through ControlLoop::OnTimer.
+class ITimerHost {
+public:
+    virtual ~ITimerHost() = default;
+    virtual void SetTimer(int id, std::uint32_t periodMs) = 0;
+    virtual void KillTimer(int id) = 0;
+};
+
+// The board operations of the capture and auto-play layers that the loop calls. The program
+// forwards them to CTavrinBoard (BoardGameAccess.h); tests script them.
+class IGameAccess {
+public:
+    virtual ~IGameAccess() = default;
+    // Makes sure a game window is known (board.m_hGameWnd); sets the status text when not.
+    virtual bool FindGame() = 0;
+    // Locates and reads the game under the board lock; true when the table screen was read.
+    virtual bool ReadGameLocked() = 0;
+    // False while the primary mouse button is held down.
+    virtual bool CanAct() = 0;
+};
+
+// What the loop changes in the window. All calls come from the user-interface thread.
+class IControlView {
+public:
+    virtual ~IControlView() = default;
+    virtual void EnableButton(int buttonId, bool enable) = 0;
+    // The Start/Stop button's faces and text: STOP faces and "Stop" when `stop`, else AUTOPLAY
+    // faces and "Start".
+    virtual void SetStartStopLook(bool stop) = 0;
+    // Slot 0 carries the status, slot 1 the elapsed play time; the slot is repainted.
+    virtual void SetStatusText(int slot, const std::string& text) = 0;
+    // Paints pending parts of the board panel now, then invalidates it whole.
+    virtual void RepaintBoard() = 0;
+    virtual bool IsExpanded() = 0;
+    virtual bool IsWindowVisible() = 0;
+    virtual void SetBusyCursor(bool busy) = 0;
+    // Makes the window the foreground window and sets or clears its keep-above state.
+    virtual void ApplyTopmost(bool topmost) = 0;
+    // Plays a sound file once, asynchronously; a missing or unplayable file is ignored.
+    virtual void PlaySoundFile(const std::string& path) = 0;
+    virtual void ShowTrayIcon() = 0;
+    virtual void HideTrayIcon() = 0;
+};
+
+// Play-time limit in milliseconds for a `PlayTime` index; 0 for none (index 0 and any value
+// outside 1..6).
+std::uint32_t PlayTimeLimitMs(int playTime);
+
+// Elapsed time as "HH:MM:SS"; the hours wrap after 24.
+std::string FormatElapsed(std::uint32_t elapsedMs);
+
+class ControlLoop {
+public:
+    // Nothing is owned; everything must outlive the loop. `desktop` answers the questions about
+    // the game window and the pointer, and its clock is the loop's clock.
+    ControlLoop(CTavrinBoard& board, ProgramOptions& options, IGameAccess& game, IDesktop& desktop,
+                ITimerHost& timers, IControlView& view);
+
+    // The loop's part of the window's initialisation: apply the options with the start-up sound,
+    // look for the game once and show its status, start the 900 ms and 5000 ms timers, disable
+    // Start/Stop, Show Hint and Play Hint.
+    void Start();
+
+    void OnStartStop();
+    void OnShowHint();
+    void OnPlayHint();
+    void OnTimer(int id);
+    void RefreshBoard();
+    void ApplyOptions(bool bStartup);
+
+    // Stops auto-play (the Stop half of OnStartStop). The supervision and play-time timers call
+    // this directly, so a stop request can never turn into a start.
+    void StopPlaying();
+
+    bool IsPlaying() const { return m_bPlaying; }
+    int HintRetries() const { return m_nHintRetries; }
+
+private:
+    void OnSupervise();
+    void OnPlayTime();
+    void OnHintReread();
+    void OnHintEnd();
+    void OnMonitor();
+    void OnKeepFront();
+    bool GameWindowGone();
+    void SetStatus();
+
+    CTavrinBoard& m_board;
+    ProgramOptions& m_options;
+    IGameAccess& m_game;
+    IDesktop& m_desktop;
+    ITimerHost& m_timers;
+    IControlView& m_view;
+
+    bool m_bPlaying = false;
+    int m_nHintRetries = 0;
+    std::uint32_t m_dwStartTick = 0;  // tick of the last Start (monotonic, immune to clock changes)
+
+    // User-interference test: where the held pointer was last seen and since when it is held.
+    Point m_ptLastCursor{};
+    std::uint32_t m_dwHoldStart = 0;
+    bool m_bHoldStartSet = false;
+};
+
+}  // namespace tavrin
