@@ -1,0 +1,98 @@
+// Runs the built tavrin-advise as a user would: standard input in, letters and exit status out.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the program with `input` on standard input; no shell is involved.
+RunResult RunAdvise(std::vector<std::string> args, const std::string& input) {
+    const std::string dir = ::testing::TempDir();
+    const std::string base = dir + "advise_tool_" + std::to_string(::getpid());
+    const std::string inPath = base + ".in", outPath = base + ".out", errPath = base + ".err";
+    std::ofstream(inPath, std::ios::binary) << input;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    args.insert(args.begin(), TAVRIN_ADVISE_BIN);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    RunResult result;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, TAVRIN_ADVISE_BIN, &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+            result.exitCode = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    result.out = ReadAll(outPath);
+    result.err = ReadAll(errPath);
+    for (const std::string& path : {inPath, outPath, errPath}) std::remove(path.c_str());
+    return result;
+}
+
+TEST(AdviseToolTest, AnswersStandardInput) {
+    const RunResult good = RunAdvise({}, "0 0 0 312 10 10,6\n0 0 0 312 6 10,6\n1 0 -13 52 10 8,8\n");
+    EXPECT_EQ(good.exitCode, 0);
+    EXPECT_EQ(good.out, "H\nS\nP\n");
+    EXPECT_EQ(good.err, "");
+
+    const RunResult bad = RunAdvise({}, "0 0 0 312 10 10,6\n0 0 0 312 10 10,Z\n0 0 0 312 A 5,6\n");
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.out, "H\n?\nH\n");
+    EXPECT_NE(bad.err.find("line 2"), std::string::npos) << bad.err;
+}
+
+TEST(AdviseToolTest, AnswersOneHandFromArguments) {
+    const RunResult hit = RunAdvise({"--dealer", "10", "--hand", "10,6"}, "");
+    EXPECT_EQ(hit.exitCode, 0);
+    EXPECT_EQ(hit.out, "H hit\n");
+
+    const RunResult stand =
+        RunAdvise({"--dealer", "10", "--hand", "10,6", "--count", "--running", "5", "--cards-left",
+             "200"},
+            "");
+    EXPECT_EQ(stand.out, "S stand\n");
+
+    const RunResult help = RunAdvise({"--help"}, "");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("X for a face-down card"), std::string::npos);
+
+    const RunResult bad = RunAdvise({"--dealer", "11", "--hand", "10,6"}, "");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_NE(bad.err.find("bad dealer card"), std::string::npos) << bad.err;
+}
+
+}  // namespace
