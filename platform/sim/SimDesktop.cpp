@@ -1,0 +1,405 @@
+#include "platform/sim/SimDesktop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace tavrin {
+namespace {
+
+int ButtonIndex(MouseButton b) { return b == MouseButton::Left ? 0 : 1; }
+int KeyIndex(Key k) { return k == Key::Control ? 0 : 1; }
+
+// What a display of the given depth can show of a 24-bit colour.
+std::uint32_t Quantise(std::uint32_t rgb, int depth) {
+    std::uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    if (depth == 16) {  // 5-6-5, expanded back by repeating the high bits
+        r = (r & 0xF8) | (r >> 5);
+        g = (g & 0xFC) | (g >> 6);
+        b = (b & 0xF8) | (b >> 5);
+    } else if (depth == 8) {  // 3-3-2
+        r = (r & 0xE0) | ((r & 0xE0) >> 3) | ((r & 0xE0) >> 6);
+        g = (g & 0xE0) | ((g & 0xE0) >> 3) | ((g & 0xE0) >> 6);
+        b = (b & 0xC0) | ((b & 0xC0) >> 2) | ((b & 0xC0) >> 4) | ((b & 0xC0) >> 6);
+    }
+    return (r << 16) | (g << 8) | b;
+}
+
+}  // namespace
+
+SimDesktop::SimDesktop(Size screen, int depth) : m_size(screen), m_depth(depth) {}
+
+SimDesktop::Window* SimDesktop::Find(WindowId id) {
+    for (auto& w : m_windows)
+        if (w.info.id == id) return &w;
+    return nullptr;
+}
+
+WindowId SimDesktop::AddWindow(const SimWindowSpec& spec) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    Window w;
+    w.info.id = m_nextId++;
+    w.info.className = spec.className;
+    w.info.title = spec.title;
+    w.info.visible = spec.visible;
+    w.info.minimised = spec.minimised;
+    w.info.rect = spec.rect;
+    w.info.role = spec.role;
+    w.descendants = spec.descendantTitles;
+    w.fill = spec.fill;
+    w.pixels = SimImage(std::max(0, spec.rect.Width()), std::max(0, spec.rect.Height()), spec.fill);
+    m_windows.insert(m_windows.begin(), std::move(w));
+    m_dirty = true;
+    return m_windows.front().info.id;
+}
+
+void SimDesktop::RemoveWindow(WindowId id) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    std::erase_if(m_windows, [id](const Window& w) { return w.info.id == id; });
+    if (m_foreground == id) m_foreground = kNoWindow;
+    m_dirty = true;
+}
+
+void SimDesktop::SetTitle(WindowId id, const std::string& title) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    if (auto* w = Find(id)) w->info.title = title;
+}
+
+void SimDesktop::SetVisible(WindowId id, bool visible) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    if (auto* w = Find(id)) w->info.visible = visible;
+    m_dirty = true;
+}
+
+void SimDesktop::SetMinimised(WindowId id, bool minimised) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    if (auto* w = Find(id)) w->info.minimised = minimised;
+    m_dirty = true;
+}
+
+void SimDesktop::SetRect(WindowId id, const Rect& rect) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    auto* w = Find(id);
+    if (!w) return;
+    SimImage resized(std::max(0, rect.Width()), std::max(0, rect.Height()), w->fill);
+    for (int y = 0; y < std::min(resized.height, w->pixels.height); ++y)
+        for (int x = 0; x < std::min(resized.width, w->pixels.width); ++x)
+            resized.Set(x, y, w->pixels.At(x, y));
+    w->pixels = std::move(resized);
+    w->info.rect = rect;
+    m_dirty = true;
+}
+
+void SimDesktop::SetDescendantTitles(WindowId id, std::vector<std::string> titles) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    if (auto* w = Find(id)) w->descendants = std::move(titles);
+}
+
+void SimDesktop::Raise(WindowId id) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    auto it = std::find_if(m_windows.begin(), m_windows.end(),
+                           [id](const Window& w) { return w.info.id == id; });
+    if (it == m_windows.end()) return;
+    std::rotate(m_windows.begin(), it, it + 1);
+    m_dirty = true;
+}
+
+void SimDesktop::SetForeground(WindowId id) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    m_foreground = id;
+}
+
+void SimDesktop::SetWindowPixels(WindowId id, const SimImage& image) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    auto* w = Find(id);
+    if (!w) return;
+    std::fill(w->pixels.px.begin(), w->pixels.px.end(), w->fill);
+    for (int y = 0; y < std::min(image.height, w->pixels.height); ++y)
+        std::copy_n(&image.px[std::size_t(y) * image.width], std::min(image.width, w->pixels.width),
+                    &w->pixels.px[std::size_t(y) * w->pixels.width]);
+    m_dirty = true;
+}
+
+void SimDesktop::PaintWindow(WindowId id, int x0, int y0, const SimImage& image) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    auto* w = Find(id);
+    if (!w) return;
+    for (int y = 0; y < image.height; ++y) {
+        int wy = y0 + y;
+        if (wy < 0 || wy >= w->pixels.height) continue;
+        for (int x = 0; x < image.width; ++x) {
+            int wx = x0 + x;
+            if (wx >= 0 && wx < w->pixels.width) w->pixels.Set(wx, wy, image.At(x, y));
+        }
+    }
+    m_dirty = true;
+}
+
+SimImage SimDesktop::WindowPixels(WindowId id) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    auto* w = Find(id);
+    return w ? w->pixels : SimImage();
+}
+
+void SimDesktop::SetScreenSize(Size size) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    m_size = size;
+    m_dirty = true;
+}
+
+void SimDesktop::SetColourDepth(int bits) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    m_depth = bits;
+}
+
+void SimDesktop::SetBackground(std::uint32_t rgb) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    m_background = rgb;
+    m_dirty = true;
+}
+
+void SimDesktop::SetUserButton(MouseButton button, bool down) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    m_userDown[ButtonIndex(button)] = down;
+}
+
+void SimDesktop::SetButtonsSwapped(bool swapped) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    m_swapped = swapped;
+}
+
+void SimDesktop::SetUserPointer(Point p) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    m_pointer = p;
+}
+
+void SimDesktop::SetInputHook(std::function<void(const SimEvent&)> hook) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    m_hook = std::move(hook);
+}
+
+std::vector<SimEvent> SimDesktop::Events() {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return m_events;
+}
+
+void SimDesktop::ClearEvents() {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    m_events.clear();
+}
+
+bool SimDesktop::SyntheticButtonDown(MouseButton button) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return m_synthDown[ButtonIndex(button)];
+}
+
+bool SimDesktop::SyntheticKeyDown(Key key) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return m_keyDown[KeyIndex(key)];
+}
+
+void SimDesktop::Sleep(std::uint32_t ms) {
+    m_tick.fetch_add(ms);
+    // Lets another thread that shares this clock run, as a real sleep would.
+    std::this_thread::yield();
+}
+
+std::vector<WindowInfo> SimDesktop::TopLevelWindows() {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    std::vector<WindowInfo> out;
+    out.reserve(m_windows.size());
+    for (const auto& w : m_windows) out.push_back(w.info);
+    return out;
+}
+
+std::optional<WindowInfo> SimDesktop::GetWindow(WindowId id) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    if (id == kDesktopId) {
+        WindowInfo d;
+        d.id = kDesktopId;
+        d.className = "#desktop";
+        d.visible = true;
+        d.rect = Rect{0, 0, m_size.width, m_size.height};
+        d.role = WindowRole::Desktop;
+        return d;
+    }
+    if (auto* w = Find(id)) return w->info;
+    return std::nullopt;
+}
+
+std::vector<std::string> SimDesktop::DescendantTitles(WindowId id) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    if (auto* w = Find(id)) return w->descendants;
+    return {};
+}
+
+WindowId SimDesktop::TopLevelWindowAt(Point p) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    for (const auto& w : m_windows)
+        if (w.info.visible && !w.info.minimised && w.info.rect.Contains(p)) return w.info.id;
+    return Rect{0, 0, m_size.width, m_size.height}.Contains(p) ? kDesktopId : kNoWindow;
+}
+
+bool SimDesktop::IsWindow(WindowId id) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return id == kDesktopId || Find(id) != nullptr;
+}
+
+WindowId SimDesktop::ForegroundWindow() {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return m_foreground;
+}
+
+bool SimDesktop::BringToFront(WindowId id) {
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        if (!Find(id)) return false;
+        m_foreground = id;
+    }
+    Raise(id);
+    return true;
+}
+
+Size SimDesktop::ScreenSize() {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return m_size;
+}
+
+int SimDesktop::ColourDepth() {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return m_depth;
+}
+
+void SimDesktop::ComposeLocked() {
+    if (!m_dirty) return;
+    m_screen = SimImage(m_size.width, m_size.height, m_background);
+    // Bottom of the stack first, so that upper windows overwrite lower ones.
+    for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
+        const Window& w = *it;
+        if (!w.info.visible || w.info.minimised) continue;
+        const Rect& r = w.info.rect;
+        int x0 = std::max(0, r.left), x1 = std::min(m_size.width, r.left + w.pixels.width);
+        int y0 = std::max(0, r.top), y1 = std::min(m_size.height, r.top + w.pixels.height);
+        if (x1 <= x0) continue;
+        for (int y = y0; y < y1; ++y)
+            std::copy_n(&w.pixels.px[std::size_t(y - r.top) * w.pixels.width + (x0 - r.left)],
+                        x1 - x0, &m_screen.px[std::size_t(y) * m_size.width + x0]);
+    }
+    m_dirty = false;
+}
+
+bool SimDesktop::CaptureScreen(const Rect& rc, ScreenImage& out) {
+    out = ScreenImage{};
+    if (rc.IsEmpty()) return false;
+    std::lock_guard<std::mutex> hold(m_mutex);
+    m_captures.fetch_add(1);
+    ComposeLocked();
+    out.width = rc.Width();
+    out.height = rc.Height();
+    out.depth = m_depth;
+    out.pixels.assign(std::size_t(out.width) * out.height * 4, 0);
+    const bool exact = m_depth >= 24;
+    for (int row = 0; row < out.height; ++row) {
+        int sy = rc.top + row;
+        if (sy < 0 || sy >= m_size.height) continue;
+        // Row 0 of the output is the bottom row of the rectangle.
+        std::uint8_t* dst = &out.pixels[std::size_t(out.height - 1 - row) * out.width * 4];
+        const std::uint32_t* src = &m_screen.px[std::size_t(sy) * m_size.width];
+        int xs = std::max(0, rc.left), xe = std::min(m_size.width, rc.right);
+        for (int sx = xs; sx < xe; ++sx) {
+            std::uint32_t c = exact ? src[sx] : Quantise(src[sx], m_depth);
+            std::uint8_t* p = dst + std::size_t(sx - rc.left) * 4;
+            p[0] = std::uint8_t(c);
+            p[1] = std::uint8_t(c >> 8);
+            p[2] = std::uint8_t(c >> 16);
+            p[3] = 0;
+        }
+    }
+    return true;
+}
+
+void SimDesktop::Log(SimEvent ev) {
+    std::function<void(const SimEvent&)> hook;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        ev.time = m_tick.load();
+        ev.pos = m_pointer;
+        switch (ev.kind) {
+            case SimEventKind::ButtonDown: m_synthDown[ButtonIndex(ev.button)] = true; break;
+            case SimEventKind::ButtonUp: m_synthDown[ButtonIndex(ev.button)] = false; break;
+            case SimEventKind::KeyDown: m_keyDown[KeyIndex(ev.key)] = true; break;
+            case SimEventKind::KeyUp: m_keyDown[KeyIndex(ev.key)] = false; break;
+            case SimEventKind::Move: break;
+        }
+        m_events.push_back(ev);
+        hook = m_hook;
+    }
+    if (hook) hook(ev);
+}
+
+void SimDesktop::MovePointerNormalised(int nx, int ny) {
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        auto toPixel = [](int n, int extent) {
+            n = std::clamp(n, 0, 65535);
+            return int(std::lround(double(n) * (extent - 1) / 65535.0));
+        };
+        m_pointer = Point{toPixel(nx, m_size.width), toPixel(ny, m_size.height)};
+    }
+    SimEvent ev;
+    ev.kind = SimEventKind::Move;
+    ev.nx = nx;
+    ev.ny = ny;
+    Log(ev);
+}
+
+void SimDesktop::PressButton(MouseButton button) {
+    SimEvent ev;
+    ev.kind = SimEventKind::ButtonDown;
+    ev.button = button;
+    Log(ev);
+}
+
+void SimDesktop::ReleaseButton(MouseButton button) {
+    SimEvent ev;
+    ev.kind = SimEventKind::ButtonUp;
+    ev.button = button;
+    Log(ev);
+}
+
+void SimDesktop::PressKey(Key key) {
+    SimEvent ev;
+    ev.kind = SimEventKind::KeyDown;
+    ev.key = key;
+    Log(ev);
+}
+
+void SimDesktop::ReleaseKey(Key key) {
+    SimEvent ev;
+    ev.kind = SimEventKind::KeyUp;
+    ev.key = key;
+    Log(ev);
+}
+
+Point SimDesktop::PointerPosition() {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return m_pointer;
+}
+
+bool SimDesktop::IsButtonDown(MouseButton button) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    int i = ButtonIndex(button);
+    return m_userDown[i] || m_synthDown[i];
+}
+
+bool SimDesktop::ButtonsSwapped() {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return m_swapped;
+}
+
+bool SimDesktop::IsCtrlDown() {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return m_keyDown[KeyIndex(Key::Control)];
+}
+
+}  // namespace tavrin
