@@ -44,15 +44,16 @@ configure_and_build() {
     local dir="$1"; shift
     local args="$*" stamp="$ROOT/$dir/.tavrin-args"
     local launcher=()
+    mkdir -p "$ROOT/$dir"
     command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
     if [ ! -f "$ROOT/$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$args" ]; then
-        cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "${launcher[@]}" "$@" >"$ROOT/$dir.configure.log" 2>&1 \
-            || { cat "$ROOT/$dir.configure.log" >&2; die "configure of $dir failed"; }
+        cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "${launcher[@]}" "$@" >"$ROOT/$dir/tavrin-configure.log" 2>&1 \
+            || { cat "$ROOT/$dir/tavrin-configure.log" >&2; die "configure of $dir failed"; }
         printf '%s' "$args" >"$stamp"
     fi
-    if ! cmake --build "$ROOT/$dir" -j "$(nproc)" >"$ROOT/$dir.build.log" 2>&1; then
-        grep -E 'error|Error|FAILED' -A5 "$ROOT/$dir.build.log" | head -150 >&2
-        die "build of $dir failed (full log: $dir.build.log)"
+    if ! cmake --build "$ROOT/$dir" -j "$(nproc)" >"$ROOT/$dir/tavrin-build.log" 2>&1; then
+        grep -E 'error|Error|FAILED' -A5 "$ROOT/$dir/tavrin-build.log" | head -150 >&2
+        die "build of $dir failed (full log: $dir/tavrin-build.log)"
     fi
 }
 
