@@ -6,6 +6,9 @@
 
 namespace tavrin {
 
+class IPaintDevice;  // board/: where the panel paints
+struct Point;
+
 // Rank codes: 0 no card, 2..10 pip cards, 11 jack, 12 queen, 13 king, 14 ace, 101 face down.
 inline constexpr int kRankNone = 0;
 inline constexpr int kRankJack = 11;
@@ -32,6 +35,9 @@ public:
     // Blackjack value: 2..10 as is, J/Q/K 10, ace 11; any other code unchanged (0, 101).
     int GetValue() const;
     void SetRank(int rank) { m_nRank = rank; }
+    // Paints the card (16 x 28 pixels; a slot bar for "no card") with its top-left corner at
+    // `pt`. Defined by the panel painter (board/).
+    void Draw(IPaintDevice& dc, Point pt) const;
 
     int m_nRank = 0;
     int m_nSuit = 0;
