@@ -30,13 +30,33 @@ bool FindImage24(const CxImage& area, const CxImage& needle, int tol, Point& cen
     const std::uint8_t* aTop = area.GetBits(ah - 1);
     const std::uint8_t* nTop = needle.GetBits(nh - 1);
     const int rowBytes = nw * 3;
-    const int b0 = nTop[0], g0 = nTop[1], r0 = nTop[2];
+    // Which pixels fail says nothing about the answer, only about the cost: before the full
+    // comparison, each candidate is probed at the needle's first pixel and at the pixel that
+    // differs most from it, so that an area sharing the needle's background is rejected early.
+    const std::uint8_t* first = nTop;
+    const std::uint8_t* probe = nTop;
+    std::ptrdiff_t probeOffset = 0;  // of the probe pixel in the area, relative to the candidate
+    int probeDiff = -1;
+    for (int ny = 0; ny < nh; ++ny)
+        for (int nx = 0; nx < nw; ++nx) {
+            const std::uint8_t* q = nTop - nstride * ny + nx * 3;
+            const int d = std::max({std::abs(q[0] - first[0]), std::abs(q[1] - first[1]),
+                                    std::abs(q[2] - first[2])});
+            if (d > probeDiff) {
+                probeDiff = d;
+                probe = q;
+                probeOffset = nx * 3 - static_cast<std::ptrdiff_t>(astride) * ny;
+            }
+        }
+    const int b0 = first[0], g0 = first[1], r0 = first[2];
+    const int b1 = probe[0], g1 = probe[1], r1 = probe[2];
     for (int y = 0; y <= ah - nh; ++y) {
         const std::uint8_t* aRow = aTop - astride * y;
         for (int x = 0; x <= aw - nw; ++x) {
             const std::uint8_t* a = aRow + x * 3;
-            // Most candidates fail on the needle's first pixel.
             if (!Within(a[0], b0, tol) || !Within(a[1], g0, tol) || !Within(a[2], r0, tol)) continue;
+            const std::uint8_t* pp = a + probeOffset;
+            if (!Within(pp[0], b1, tol) || !Within(pp[1], g1, tol) || !Within(pp[2], r1, tol)) continue;
             bool all = true;
             for (int ny = 0; ny < nh && all; ++ny) {
                 const std::uint8_t* ap = a - astride * ny;

@@ -57,6 +57,15 @@ TEST(FindImage, SizesAndOrder) {
     EXPECT_EQ(pt, (Point{13, 5}));  // upper row first, then the left one; odd width 7 at x 10
     EXPECT_FALSE(FindImage(area, Area(3, 3, MakeColour(1, 2, 3)), 0, pt));
     EXPECT_FALSE(FindImage(CxImage(), needle, 0, pt));
+
+    // A one-colour needle over a partly matching area: the first full fit wins.
+    CxImage flat = Area(6, 4);
+    SetTd(flat, 2, 1, MakeColour(7, 7, 7));
+    SetTd(flat, 3, 1, MakeColour(7, 7, 7));
+    SetTd(flat, 3, 2, MakeColour(7, 7, 7));
+    SetTd(flat, 2, 2, MakeColour(7, 7, 7));
+    ASSERT_TRUE(FindImage(flat, Area(2, 2, MakeColour(7, 7, 7)), 0, pt));
+    EXPECT_EQ(pt, (Point{3, 2}));
 }
 
 TEST(FindImage, ToleranceIsPerChannel) {
