@@ -1,0 +1,262 @@
+#include "platform/x11/X11Desktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include "platform/x11/ErrorTrap.h"
+#include "platform/x11/NormalisedCoords.h"
+#include "platform/x11/ScreenCapture.h"
+#include "platform/x11/WindowQuery.h"
+#include "platform/x11/XConnection.h"
+#include "platform/x11/XInput.h"
+
+namespace tavrin {
+
+using namespace x11;
+
+namespace {
+
+// A single capture never exceeds this many pixels (a 8192 x 8192 area); larger requests are
+// refused instead of allocating gigabytes.
+constexpr long long kMaxCapturePixels = 1LL << 26;
+// How long BringToFront waits for the manager to report the window active.
+constexpr auto kActivationWait = std::chrono::milliseconds(200);
+
+// "Xft.dpi:\t96" (or 96.0) in the root's resource database; 0 when absent or absurd.
+int XftDpi(const std::string& resources) {
+    std::istringstream lines(resources);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string key = "Xft.dpi:";
+        if (line.compare(0, key.size(), key) != 0) continue;
+        const char* value = line.c_str() + key.size();
+        char* end = nullptr;
+        double dpi = std::strtod(value, &end);
+        if (end != value && dpi >= 1.0 && dpi <= 1000.0) return int(std::lround(dpi));
+    }
+    return 0;
+}
+
+}  // namespace
+
+struct X11Desktop::State {
+    std::unique_ptr<XConnection> conn;
+    std::unique_ptr<ScreenCapture> capture;
+    bool xtest = false;
+};
+
+std::unique_ptr<X11Desktop> X11Desktop::Open(const std::string& displayName) {
+    auto conn = XConnection::Open(displayName);
+    if (!conn) return nullptr;
+    auto state = std::make_unique<State>();
+    state->xtest = HasXTest(*conn);
+    state->capture = std::make_unique<ScreenCapture>(*conn);
+    state->conn = std::move(conn);
+    return std::unique_ptr<X11Desktop>(new X11Desktop(std::move(state)));
+}
+
+X11Desktop::X11Desktop(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+
+X11Desktop::~X11Desktop() {
+    auto lock = m_state->conn->Lock();
+    m_state->capture.reset();  // detaches the shared-memory segment while the connection is open
+}
+
+std::uint32_t X11Desktop::TickCount() { return SystemClock().TickCount(); }
+void X11Desktop::Sleep(std::uint32_t ms) { SystemClock().Sleep(ms); }
+
+// Every operation: take the connection's lock, answer "nothing" once the server is gone.
+#define TAVRIN_X11_LOCK(fallback)               \
+    XConnection& conn = *m_state->conn;         \
+    auto lock = conn.Lock();                    \
+    if (!conn.Alive()) return fallback
+
+std::vector<WindowInfo> X11Desktop::TopLevelWindows() {
+    TAVRIN_X11_LOCK({});
+    std::vector<WindowInfo> windows;
+    for (Window w : StackedClients(conn)) {
+        if (!conn.Alive()) return {};
+        // A window that vanished since the list was read is simply left out.
+        if (auto info = DescribeWindow(conn, w)) windows.push_back(std::move(*info));
+    }
+    return windows;
+}
+
+std::optional<WindowInfo> X11Desktop::GetWindow(WindowId id) {
+    TAVRIN_X11_LOCK(std::nullopt);
+    return DescribeWindow(conn, Window(id));
+}
+
+std::vector<std::string> X11Desktop::DescendantTitles(WindowId id) {
+    TAVRIN_X11_LOCK({});
+    return x11::DescendantTitles(conn, Window(id));
+}
+
+WindowId X11Desktop::TopLevelWindowAt(Point screen) {
+    TAVRIN_X11_LOCK(kNoWindow);
+    Display* dpy = conn.Dpy();
+    const Rect bounds{0, 0, DisplayWidth(dpy, conn.ScreenNumber()),
+                      DisplayHeight(dpy, conn.ScreenNumber())};
+    if (!bounds.Contains(screen)) return kNoWindow;
+    return ClientAt(conn, screen.x, screen.y);
+}
+
+bool X11Desktop::IsWindow(WindowId id) {
+    TAVRIN_X11_LOCK(false);
+    return WindowExists(conn, Window(id));
+}
+
+WindowId X11Desktop::DesktopWindow() {
+    TAVRIN_X11_LOCK(kNoWindow);
+    return conn.Root();
+}
+
+WindowId X11Desktop::ForegroundWindow() {
+    TAVRIN_X11_LOCK(kNoWindow);
+    return ActiveWindow(conn);
+}
+
+bool X11Desktop::BringToFront(WindowId id) {
+    {
+        TAVRIN_X11_LOCK(false);
+        if (!RequestActivation(conn, Window(id))) return false;
+        if (!WindowManagerRunning(conn)) return true;
+    }
+    // The manager acts asynchronously; give it a moment so that input sent right after lands on
+    // the raised window. The lock is not held while waiting.
+    const auto deadline = std::chrono::steady_clock::now() + kActivationWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (ForegroundWindow() == id) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return IsWindow(id);
+}
+
+Size X11Desktop::ScreenSize() {
+    TAVRIN_X11_LOCK(Size{});
+    return Size{DisplayWidth(conn.Dpy(), conn.ScreenNumber()),
+                DisplayHeight(conn.Dpy(), conn.ScreenNumber())};
+}
+
+int X11Desktop::ColourDepth() {
+    TAVRIN_X11_LOCK(0);
+    return m_state->capture->BitsPerPixel();
+}
+
+int X11Desktop::LogicalDpi() {
+    TAVRIN_X11_LOCK(96);
+    Display* dpy = conn.Dpy();
+    // Read the root's resource database afresh: a settings daemon may change Xft.dpi at any time.
+    std::string resources;
+    {
+        ErrorTrap trap(dpy);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(dpy, conn.Root(), XA_RESOURCE_MANAGER, 0, 1 << 20, False, XA_STRING,
+                               &type, &format, &count, &after, &data) == Success &&
+            data != nullptr && format == 8)
+            resources.assign(reinterpret_cast<const char*>(data), count);
+        if (data != nullptr) XFree(data);
+    }
+    if (int dpi = XftDpi(resources); dpi > 0) return dpi;
+    const int mm = DisplayWidthMM(dpy, conn.ScreenNumber());
+    if (mm <= 0) return 96;
+    return int(std::lround(DisplayWidth(dpy, conn.ScreenNumber()) * 25.4 / mm));
+}
+
+bool X11Desktop::CaptureScreen(const Rect& screenRect, ScreenImage& out) {
+    out = ScreenImage{};
+    if (screenRect.IsEmpty()) return false;
+    const long long pixels = (long long)screenRect.Width() * screenRect.Height();
+    if (pixels > kMaxCapturePixels) return false;
+    TAVRIN_X11_LOCK(false);
+    ScreenImage image;
+    image.width = screenRect.Width();
+    image.height = screenRect.Height();
+    image.depth = m_state->capture->BitsPerPixel();
+    image.pixels.assign(std::size_t(pixels) * 4, 0);
+    if (!m_state->capture->Capture(screenRect, image)) return false;
+    out = std::move(image);
+    return true;
+}
+
+void X11Desktop::MovePointerNormalised(int nx, int ny) {
+    TAVRIN_X11_LOCK();
+    if (!m_state->xtest) return;
+    Display* dpy = conn.Dpy();
+    FakeMotion(conn, NormalisedToPixel(nx, DisplayWidth(dpy, conn.ScreenNumber())),
+               NormalisedToPixel(ny, DisplayHeight(dpy, conn.ScreenNumber())));
+}
+
+void X11Desktop::PressButton(MouseButton button) {
+    TAVRIN_X11_LOCK();
+    if (m_state->xtest) FakeButton(conn, button, true);
+}
+
+void X11Desktop::ReleaseButton(MouseButton button) {
+    TAVRIN_X11_LOCK();
+    if (m_state->xtest) FakeButton(conn, button, false);
+}
+
+void X11Desktop::PressKey(Key key) {
+    TAVRIN_X11_LOCK();
+    if (m_state->xtest) FakeKey(conn, key, true);
+}
+
+void X11Desktop::ReleaseKey(Key key) {
+    TAVRIN_X11_LOCK();
+    if (m_state->xtest) FakeKey(conn, key, false);
+}
+
+Point X11Desktop::PointerPosition() {
+    TAVRIN_X11_LOCK(Point{});
+    return QueryPointerPosition(conn);
+}
+
+bool X11Desktop::IsButtonDown(MouseButton button) {
+    TAVRIN_X11_LOCK(false);
+    return PhysicalButtonDown(conn, button);
+}
+
+bool X11Desktop::ButtonsSwapped() {
+    TAVRIN_X11_LOCK(false);
+    return PointerButtonsSwapped(conn);
+}
+
+bool X11Desktop::IsCtrlDown() {
+    TAVRIN_X11_LOCK(false);
+    return ControlKeyDown(conn);
+}
+
+bool X11Desktop::HasWindowManager() {
+    TAVRIN_X11_LOCK(false);
+    return WindowManagerRunning(conn);
+}
+
+void X11Desktop::SetCapturePath(CapturePath path) {
+    TAVRIN_X11_LOCK();
+    m_state->capture->SetPath(path);
+}
+
+bool X11Desktop::LastCaptureUsedSharedMemory() {
+    TAVRIN_X11_LOCK(false);
+    return m_state->capture->LastUsedSharedMemory();
+}
+
+bool X11Desktop::Connected() {
+    XConnection& conn = *m_state->conn;
+    auto lock = conn.Lock();
+    return conn.Alive();
+}
+
+#undef TAVRIN_X11_LOCK
+
+}  // namespace tavrin

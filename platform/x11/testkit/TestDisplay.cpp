@@ -1,0 +1,257 @@
+#include "platform/x11/testkit/TestDisplay.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+namespace tavrin::x11test {
+
+namespace {
+
+// UTF-8 to Latin-1 for the code points that have one; others become '?'.
+std::string Utf8ToLatin1(const std::string& utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out.push_back(char(c));
+            ++i;
+        } else if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
+            unsigned cp = ((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F);
+            out.push_back(cp <= 0xFF ? char(cp) : '?');
+            i += 2;
+        } else {
+            out.push_back('?');
+            ++i;
+            while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) ++i;
+        }
+    }
+    return out;
+}
+
+std::atomic<int> g_countedErrors{0};
+XErrorHandler g_replacedHandler = nullptr;
+
+int CountingHandler(Display*, XErrorEvent*) {
+    g_countedErrors.fetch_add(1);
+    return 0;
+}
+
+}  // namespace
+
+struct TestDisplay::Impl {
+    Display* dpy = nullptr;
+    int screen = 0;
+    Window root = 0;
+
+    Atom Intern(const char* name) { return XInternAtom(dpy, name, False); }
+
+    void SetTitle(Window w, const std::string& utf8, TitleProperty kind) {
+        XDeleteProperty(dpy, w, Intern("_NET_WM_NAME"));
+        XDeleteProperty(dpy, w, XA_WM_NAME);
+        if (kind == TitleProperty::NoTitle) return;
+        if (kind == TitleProperty::Both) {
+            XChangeProperty(dpy, w, Intern("_NET_WM_NAME"), Intern("UTF8_STRING"), 8,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()),
+                            int(utf8.size()));
+        }
+        const std::string latin1 = Utf8ToLatin1(utf8);
+        XChangeProperty(dpy, w, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(latin1.data()), int(latin1.size()));
+    }
+};
+
+std::unique_ptr<TestDisplay> TestDisplay::Open(const std::string& displayName) {
+    Display* dpy = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
+    if (dpy == nullptr) return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->dpy = dpy;
+    impl->screen = DefaultScreen(dpy);
+    impl->root = RootWindow(dpy, impl->screen);
+    return std::unique_ptr<TestDisplay>(new TestDisplay(std::move(impl)));
+}
+
+TestDisplay::TestDisplay(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+
+TestDisplay::~TestDisplay() {
+    // Leaves the pointer mapping as it found it for the next test on the same display.
+    SetButtonsSwapped(false);
+    XCloseDisplay(m_impl->dpy);
+}
+
+WindowId TestDisplay::Create(const TestWindowSpec& spec) {
+    Impl& d = *m_impl;
+    XSetWindowAttributes attrs{};
+    attrs.background_pixel = spec.background;
+    attrs.override_redirect = spec.overrideRedirect ? True : False;
+    attrs.event_mask = ButtonPressMask | StructureNotifyMask;
+    Window parent = spec.parent != kNoWindow ? Window(spec.parent) : d.root;
+    Window w = XCreateWindow(d.dpy, parent, spec.rect.left, spec.rect.top,
+                             unsigned(std::max(spec.rect.Width(), 1)),
+                             unsigned(std::max(spec.rect.Height(), 1)), 0, CopyFromParent,
+                             InputOutput, CopyFromParent,
+                             CWBackPixel | CWOverrideRedirect | CWEventMask, &attrs);
+    XClassHint hint{};
+    std::string instance = spec.instance, cls = spec.className;
+    hint.res_name = instance.data();
+    hint.res_class = cls.data();
+    XSetClassHint(d.dpy, w, &hint);
+    XSizeHints size{};
+    size.flags = USPosition | USSize;
+    size.x = spec.rect.left;
+    size.y = spec.rect.top;
+    size.width = spec.rect.Width();
+    size.height = spec.rect.Height();
+    XSetWMNormalHints(d.dpy, w, &size);
+    d.SetTitle(w, spec.title, spec.titleProperty);
+    if (!spec.windowType.empty()) {
+        Atom type = d.Intern(spec.windowType.c_str());
+        XChangeProperty(d.dpy, w, d.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&type), 1);
+    }
+    if (spec.map) XMapRaised(d.dpy, w);
+    XSync(d.dpy, False);
+    return w;
+}
+
+void TestDisplay::Destroy(WindowId id) {
+    XDestroyWindow(m_impl->dpy, Window(id));
+    XSync(m_impl->dpy, False);
+}
+
+void TestDisplay::Map(WindowId id) {
+    XMapRaised(m_impl->dpy, Window(id));
+    XSync(m_impl->dpy, False);
+}
+
+void TestDisplay::Unmap(WindowId id) {
+    XWithdrawWindow(m_impl->dpy, Window(id), m_impl->screen);
+    XSync(m_impl->dpy, False);
+}
+
+void TestDisplay::Iconify(WindowId id) {
+    XIconifyWindow(m_impl->dpy, Window(id), m_impl->screen);
+    XSync(m_impl->dpy, False);
+}
+
+void TestDisplay::Raise(WindowId id) {
+    XRaiseWindow(m_impl->dpy, Window(id));
+    XSync(m_impl->dpy, False);
+}
+
+void TestDisplay::SetTitle(WindowId id, const std::string& utf8) {
+    m_impl->SetTitle(Window(id), utf8, TitleProperty::Both);
+    XSync(m_impl->dpy, False);
+}
+
+void TestDisplay::ShowPixels(WindowId id, int width, int height,
+                             const std::vector<std::uint32_t>& rgb) {
+    Impl& d = *m_impl;
+    if (width <= 0 || height <= 0 || rgb.size() < std::size_t(width) * height) return;
+    const int depth = DefaultDepth(d.dpy, d.screen);
+    Pixmap pixmap = XCreatePixmap(d.dpy, Window(id), unsigned(width), unsigned(height), unsigned(depth));
+    // A 32-bit client-side image in the visual's own layout; Xlib converts byte order as needed.
+    std::vector<std::uint32_t> copy(rgb.begin(), rgb.begin() + std::ptrdiff_t(width) * height);
+    XImage* image = XCreateImage(d.dpy, DefaultVisual(d.dpy, d.screen), unsigned(depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(copy.data()), unsigned(width),
+                                 unsigned(height), 32, width * 4);
+    GC gc = XCreateGC(d.dpy, pixmap, 0, nullptr);
+    XPutImage(d.dpy, pixmap, gc, image, 0, 0, 0, 0, unsigned(width), unsigned(height));
+    image->data = nullptr;  // owned by `copy`
+    XDestroyImage(image);
+    XFreeGC(d.dpy, gc);
+    XSetWindowBackgroundPixmap(d.dpy, Window(id), pixmap);
+    XFreePixmap(d.dpy, pixmap);  // the window keeps its own reference
+    XClearWindow(d.dpy, Window(id));
+    XSync(d.dpy, False);
+}
+
+std::vector<ReceivedPress> TestDisplay::TakeButtonPresses(WindowId id, std::chrono::milliseconds wait) {
+    Impl& d = *m_impl;
+    std::vector<ReceivedPress> presses;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        XSync(d.dpy, False);
+        XEvent ev;
+        while (XCheckTypedWindowEvent(d.dpy, Window(id), ButtonPress, &ev)) {
+            presses.push_back(ReceivedPress{ev.xbutton.x, ev.xbutton.y, ev.xbutton.x_root,
+                                          ev.xbutton.y_root, ev.xbutton.button});
+        }
+        if (!presses.empty() || std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return presses;
+}
+
+void TestDisplay::SetButtonsSwapped(bool swapped) {
+    Impl& d = *m_impl;
+    unsigned char map[256];
+    int count = XGetPointerMapping(d.dpy, map, sizeof map);
+    if (count < 3) return;
+    for (int i = 0; i < count; ++i) map[i] = static_cast<unsigned char>(i + 1);
+    if (swapped) std::swap(map[0], map[2]);
+    // The server refuses with MappingBusy while a button is held; try for a moment.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (XSetPointerMapping(d.dpy, map, count) == MappingSuccess) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    XSync(d.dpy, False);
+}
+
+void TestDisplay::SetRootResources(const std::string& resources) {
+    Impl& d = *m_impl;
+    if (resources.empty()) {
+        XDeleteProperty(d.dpy, d.root, XA_RESOURCE_MANAGER);
+    } else {
+        XChangeProperty(d.dpy, d.root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(resources.data()),
+                        int(resources.size()));
+    }
+    XSync(d.dpy, False);
+}
+
+bool TestDisplay::WindowManagerRunning() {
+    Impl& d = *m_impl;
+    Atom check = d.Intern("_NET_SUPPORTING_WM_CHECK");
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool running = XGetWindowProperty(d.dpy, d.root, check, 0, 1, False, XA_WINDOW, &type, &format,
+                                      &count, &after, &data) == Success &&
+                   data != nullptr && count == 1;
+    if (data != nullptr) XFree(data);
+    return running;
+}
+
+bool TestDisplay::Viewable(WindowId id) {
+    XWindowAttributes attr{};
+    return XGetWindowAttributes(m_impl->dpy, Window(id), &attr) && attr.map_state == IsViewable;
+}
+
+Size TestDisplay::ScreenSize() {
+    return Size{DisplayWidth(m_impl->dpy, m_impl->screen), DisplayHeight(m_impl->dpy, m_impl->screen)};
+}
+
+void TestDisplay::Sync() { XSync(m_impl->dpy, False); }
+
+void TestDisplay::ProvokeError() {
+    // An id no client allocated: the server answers BadWindow.
+    XMapWindow(m_impl->dpy, Window(0x3FFFFFF));
+    XSync(m_impl->dpy, False);
+}
+
+void TestDisplay::InstallCountingErrorHandler() {
+    g_countedErrors.store(0);
+    g_replacedHandler = XSetErrorHandler(&CountingHandler);
+}
+
+void TestDisplay::UninstallCountingErrorHandler() { XSetErrorHandler(g_replacedHandler); }
+
+int TestDisplay::CountedErrors() { return g_countedErrors.load(); }
+
+}  // namespace tavrin::x11test
