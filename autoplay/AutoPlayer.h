@@ -1,0 +1,55 @@
+#pragma once
+// The board's player: answers the game's prompts, plans each step's clicks, clicks them, and runs
+// the auto-play worker. Install it with CTavrinBoard::SetPlayer; it must outlive the board.
+
+#include <functional>
+#include <memory>
+
+#include "engine/Board.h"
+#include "vision/ExtBitmap.h"
+
+namespace tavrin {
+
+// Reads a signed amount in the game's digit fonts at (x, y) of a capture (the reader's
+// ReadAmount); 0 when nothing is readable.
+using AmountReader = std::function<int(const CExtBitmap& image, int x, int y)>;
+
+class AutoPlayer : public IBoardPlayer {
+public:
+    AutoPlayer();
+    ~AutoPlayer() override;
+
+    bool PlayAction(CTavrinBoard& board, const CExtBitmap& capture) override;
+    bool PlayStep(CTavrinBoard& board, bool bRead) override;
+    void StartPlayThread(CTavrinBoard& board) override;
+    void StopPlayThread(CTavrinBoard& board, bool bResetCounters) override;
+
+    // Plans the clicks for the table as last read into m_arrMoves. Caller holds m_lock.
+    static void PlanMoves(CTavrinBoard& board);
+    // Clicks every move of the plan, one board-lock hold per click; stops early when the worker
+    // is asked to stop.
+    static void ClickMoves(CTavrinBoard& board);
+
+    // Loads the prompt templates from the embedded pictures (called by the constructor).
+    void LoadTemplates();
+    // The reader's amount function for the end-of-game badge; without one the badge reads 0.
+    void SetAmountReader(AmountReader reader) { m_readAmount = std::move(reader); }
+
+    // The prompt templates; empty ones never match.
+    CExtBitmap m_tmplSeatPrompt;       // 5122
+    CExtBitmap m_tmplOkPrompt;         // 5549
+    CExtBitmap m_tmplShufflePrompt;    // 5555
+    CExtBitmap m_tmplInsurancePrompt;  // 5551
+    CExtBitmap m_tmplBadge;            // 5146
+
+private:
+    static void PlanBet(CTavrinBoard& board);
+    static void PlanPlay(CTavrinBoard& board);
+    void ShowPrompt(CTavrinBoard& board, int pictureId);
+    void Tally(CTavrinBoard& board, int won);
+    bool EndOfGame(CTavrinBoard& board, const CExtBitmap& capture, bool bPanel);
+
+    AmountReader m_readAmount;
+};
+
+}  // namespace tavrin

@@ -1,0 +1,185 @@
+// One read-advise-click step: read the table, plan the bet or the move as clicks, and click them
+// when the step may.
+
+#include <cstdlib>
+#include <mutex>
+
+#include "autoplay/AutoPlayer.h"
+#include "autoplay/Moves.h"
+#include "autoplay/PlayWorker.h"
+#include "platform/Desktop.h"
+
+namespace tavrin {
+namespace {
+
+// Bet Value index -> bet amount, wanted chip (chip index - 1) and bet-up clicks above 5.
+struct BetValue {
+    int amount;
+    int wantedChip;
+    int upClicks;
+};
+constexpr BetValue kBetValues[] = {{5, 0, 0}, {10, 1, 1}, {15, 2, 2}, {20, 3, 3}, {25, 4, 4}, {50, 5, 9}};
+
+// True count -> bet units.
+int UnitsForCount(int tc) {
+    if (tc <= 1) return 1;
+    if (tc <= 3) return 2;
+    if (tc <= 5) return 3;
+    if (tc <= 7) return 4;
+    return 5;
+}
+
+// Releases the primary button if anything between press and release throws (an input hook, a
+// lost display), so that no path out of a click leaves a synthesised button down.
+class PressGuard {
+public:
+    explicit PressGuard(CTavrinBoard& board) : m_board(board) {}
+    PressGuard(const PressGuard&) = delete;
+    PressGuard& operator=(const PressGuard&) = delete;
+    ~PressGuard() {
+        if (!m_down) return;
+        try {
+            m_board.MouseUp();
+        } catch (...) {
+        }
+    }
+    void Press() {
+        m_down = true;  // before the call: the press may have gone out when it throws
+        m_board.MouseDown();
+    }
+    void Release() {
+        m_down = false;
+        m_board.MouseUp();
+    }
+
+private:
+    CTavrinBoard& m_board;
+    bool m_down = false;
+};
+
+}  // namespace
+
+void AutoPlayer::PlanBet(CTavrinBoard& b) {
+    auto& moves = b.m_arrMoves;
+    if (b.m_nBetValue != 0 || b.m_bCardCount)
+        for (int i = 0; i < 9; ++i) moves.push_back(moves::BetDown());
+
+    int amount = 0;
+    if (b.m_bCardCount) {
+        const int units = UnitsForCount(b.GetTrueCount());
+        b.m_nWantedChip = b.m_nBaseBet;
+        b.m_nBetUnits = units;
+        for (int i = 0; i < units; ++i) b.AddBaseBetClicks();
+        amount = b.GetBaseBet() * units;
+    } else if (b.m_nBetValue != 0) {
+        int index = b.m_nBetValue;
+        if (index == 7) {
+            if (b.m_bNewRandomBet) {
+                // A 15-bit draw in [0, 1]: 1..4 with equal chance, 5 only at the very top.
+                const double r = (std::rand() & 0x7FFF) / 32767.0;
+                b.m_nRandomBet = static_cast<int>(r * 4 + 1);
+                b.m_bNewRandomBet = false;
+            }
+            index = b.m_nRandomBet;
+        }
+        if (index >= 1 && index <= 6) {
+            const BetValue& v = kBetValues[index - 1];
+            amount = v.amount;
+            b.m_nWantedChip = v.wantedChip;
+            for (int i = 0; i < v.upClicks; ++i) moves.push_back(moves::BetUp());
+        }
+        // Any other index: amount 0, no chip wanted; the bet-down clicks bring the bet to 5.
+        if (b.m_nChipIndex == b.m_nWantedChip + 1) moves.clear();
+    }
+    if (amount == b.m_nBetAmount) moves.clear();
+    moves.push_back(moves::Deal());
+}
+
+void AutoPlayer::PlanPlay(CTavrinBoard& b) {
+    if (b.m_handPlayer.GetCount() < 2) return;
+    if (b.m_bUseWild && b.m_cardSleeve.m_nRank != kRankNone) {
+        const int soft = b.GetSoftTotalWithSleeve(), hard = b.GetHardTotalWithSleeve();
+        if ((soft >= 19 && soft <= 21) || (hard >= 19 && hard <= 21)) {
+            b.m_arrMoves.push_back(moves::Sleeve());
+            return;
+        }
+    }
+    switch (b.GetAdvice()) {
+        case 'D':
+            if (b.m_bDoubleOffered) {
+                b.m_arrMoves.push_back(moves::Double());
+                break;
+            }
+            [[fallthrough]];  // no double button: hit instead
+        case 'H':
+            if (b.m_bHitShown) b.m_arrMoves.push_back(moves::Hit());
+            break;
+        case 'S': b.m_arrMoves.push_back(moves::Stand()); break;
+        case 'P': b.m_arrMoves.push_back(moves::Split()); break;
+        default: break;
+    }
+}
+
+void AutoPlayer::PlanMoves(CTavrinBoard& b) {
+    b.m_arrMoves.clear();
+    b.m_nWantedChip = -1;
+    if (!b.m_bActionShown) return;
+    if (b.m_bBetting)
+        PlanBet(b);
+    else
+        PlanPlay(b);
+}
+
+void AutoPlayer::ClickMoves(CTavrinBoard& b) {
+    IDesktop* desktop = b.Desktop();
+    if (desktop == nullptr) return;
+    MoveList plan;
+    {
+        std::lock_guard<std::recursive_mutex> hold(b.m_lock);
+        plan = b.m_arrMoves;
+    }
+    IClock& clock = b.Clock();
+    for (const Move& move : plan) {
+        if (PlayStopRequested()) return;
+        {
+            std::lock_guard<std::recursive_mutex> hold(b.m_lock);
+            const Point restore = desktop->PointerPosition();
+            Point p{move.clickX, move.clickY};
+            b.ToScreen(p);
+            b.MoveMouseTo(p.x, p.y);
+            clock.Sleep(10);
+            b.MoveMouseTo(p.x, p.y);
+            {
+                PressGuard press(b);
+                press.Press();
+                clock.Sleep(6);
+                b.MoveMouseTo(p.x, p.y);
+                press.Release();
+            }
+            b.m_nPauseMs = 10;
+            clock.Sleep(3);
+            b.MoveMouseTo(restore.x, restore.y);
+            if (plan.size() == 1) b.m_bNewRandomBet = true;
+        }
+        b.m_dwLastActionTick = clock.TickCount();
+    }
+}
+
+bool AutoPlayer::PlayStep(CTavrinBoard& b, bool bRead) {
+    b.m_nPauseMs = 0;
+    if (bRead && !(b.FindGame() && b.ReadGameLocked())) return false;
+    {
+        std::lock_guard<std::recursive_mutex> hold(b.m_lock);
+        PlanMoves(b);
+    }
+    if (!b.m_bPlayMoves) return true;  // a hint only
+    if (!b.CanAct()) return false;     // the user holds the button: hands off, plan kept
+    IDesktop* desktop = b.Desktop();
+    const WindowId wnd = b.m_hLastGameWnd.load();
+    if (desktop && wnd != kNoWindow && desktop->IsWindow(wnd)) desktop->BringToFront(wnd);
+    ClickMoves(b);
+    b.m_dwLastActionTick = b.Clock().TickCount();
+    return true;
+}
+
+}  // namespace tavrin

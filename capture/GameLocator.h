@@ -1,0 +1,20 @@
+#pragma once
+// The board's GetGameRect: the game area's screen rectangle, from the game window and the anchor
+// that the board's GameScreen found. Install it with CTavrinBoard::SetLocator.
+
+#include "engine/Board.h"
+
+namespace tavrin {
+
+class GameLocator final : public IBoardLocator {
+public:
+    // The window's outer rectangle while no anchor is known; else the 510 x 500 game area at
+    // window left + anchor x - 137, window top + anchor y - 41. Empty when the window is gone.
+    void GetGameRect(const CTavrinBoard& board, Rect& rc) override;
+};
+
+// The status the search sets while the game area is not located: " Waiting", lower-cased while
+// a newly found window still waits for its zoom reset.
+const char* WaitingStatus();
+
+}  // namespace tavrin

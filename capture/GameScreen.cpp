@@ -1,0 +1,305 @@
+#include "capture/GameScreen.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "vision/ImageSearch.h"
+#include "vision/WindowHelpers.h"
+#include "vision/WindowSnapshot.h"
+
+namespace tavrin {
+
+std::atomic<WindowId> g_hPinnedWnd{kNoWindow};
+std::atomic<WindowId> g_hMainWnd{kNoWindow};
+Rect g_rcLastWindow;
+WindowId g_hLastSearchWnd = kNoWindow;
+bool g_bAreaFound = false;
+Point g_ptLastAnchor;
+int g_nSearchStep = 0;
+std::uint32_t g_dwWindowChangeTick = 0;
+std::atomic<bool> g_bZoomResetPending{false};
+
+namespace {
+
+// Anchor pictures: a fragment of the game page, and the orange-yellow edge in two variants.
+constexpr int kAnchorImage = 152;
+constexpr int kEdgeImageA = 153;
+constexpr int kEdgeImageB = 154;
+constexpr int kAnchorTolerance = 25;
+constexpr int kEdgeTolerance = 35;
+
+constexpr COLORREF kDarkGrey = 0x00212121;
+constexpr COLORREF kBlack = 0x00000000;
+constexpr COLORREF kOrange = 0x000096FF;  // red 255, green 150, blue 0
+
+// Class names that never hold the game (tested in this order, case-sensitive, as substrings).
+constexpr const char* kExcludedClasses[] = {
+    "ThumbnailClass", "Button", "Shell_TrayWnd", "Progman", "SysListView32", "SHELLDLL_DefView",
+    "SysHeader", "CabinetWClass", "Desktop User Picture", "DV2ControlHost", "SideBar",
+    "tooltips_class", "WorkerW", "Internet Explorer_Hidden", "ComboLBox", "ThumbnailStackClass",
+    "#32770", "libBRDlg", "TCallMonitorForm", "HwndWrapper", "WindowsForms", "ACMON",
+    "YahooBuddyMain", "ROCKETDOCK", "wndclass NumLock OSD", "BasicWindow", "TStarForm",
+    "RfFloatingBar", "TForm1", "Afx:0000000000400000:0", "CompatWindowDesktop",
+    "StartMenuSearchPane", "MagnifierWindow", "SymHTMLDialog", "Windows.UI.Core.CoreWindow",
+    "PokkiSimpleAppClass", "OSKMainClass", "CisMainWizard", "OtakuSoftware", "Qt5QWindow"};
+
+// Browser classes whose zoom Control+0 resets. The first three are exact names; on X11 the
+// WM_CLASS class of the common browsers is matched without regard to case.
+constexpr const char* kBrowserClasses[] = {"IEFrame", "Chrome_WidgetWin_1", "MozillaWindowClass"};
+constexpr const char* kX11BrowserClasses[] = {"chromium", "chromium-browser", "google-chrome",
+                                              "firefox", "firefox-esr", "microsoft-edge",
+                                              "brave-browser", "vivaldi-stable"};
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+}  // namespace
+
+void ResetSearchState() {
+    LocateReadCycle cycle;
+    g_hPinnedWnd = kNoWindow;
+    g_hMainWnd = kNoWindow;
+    g_rcLastWindow = Rect{};
+    g_hLastSearchWnd = kNoWindow;
+    g_bAreaFound = false;
+    g_ptLastAnchor = Point{};
+    g_nSearchStep = 0;
+    g_dwWindowChangeTick = 0;
+    g_bZoomResetPending = false;
+}
+
+bool IsExcludedWindow(const std::string& className, const std::string& title) {
+    for (const char* text : kExcludedClasses)
+        if (className.find(text) != std::string::npos) return true;
+    return title.find("Microsoft Store") != std::string::npos;
+}
+
+std::vector<WindowInfo> CollectCandidateWindows(IDesktop& desktop) {
+    std::vector<WindowInfo> out;
+    for (WindowInfo w : desktop.TopLevelWindows()) {
+        if (!w.visible || w.minimised) continue;
+        // The lengths the names are read with; longer ones are cut.
+        if (w.title.size() > 249) w.title.resize(249);
+        if (w.className.size() > 99) w.className.resize(99);
+        if (w.title.empty()) continue;
+        if (IsExcludedWindow(w.className, w.title)) continue;
+        if (w.role != WindowRole::Normal) continue;
+        if (w.rect.Width() <= 450 || w.rect.Height() <= 400) continue;
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
+bool FindChildByTitle(IDesktop& desktop, WindowId wnd, const std::string& text) {
+    const std::string needle = Lower(text);
+    for (const std::string& title : desktop.DescendantTitles(wnd)) {
+        if (title.empty()) continue;
+        if (Lower(title.substr(0, 16767)).find(needle) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool IsBrowserWindow(IDesktop& desktop, const WindowInfo& wnd) {
+    for (const char* c : kBrowserClasses)
+        if (wnd.className == c) return true;
+    if (wnd.className == "ApplicationFrameWindow")
+        return FindChildByTitle(desktop, wnd.id, "Microsoft Edge");
+    const std::string lower = Lower(wnd.className);
+    for (const char* c : kX11BrowserClasses)
+        if (lower == c) return true;
+    return false;
+}
+
+bool RandomClickInRect(IDesktop& desktop, WindowId wnd, int left, int top, int right, int bottom,
+                       MouseButton button, RestoreCursor restore, ClickCount count,
+                       std::uint32_t waitBeforeRestoreMs, std::uint32_t waitBeforePressMs) {
+    if (right <= left || bottom <= top) return false;
+    if (desktop.ButtonsSwapped())
+        button = button == MouseButton::Left ? MouseButton::Right : MouseButton::Left;
+    const int x = left + std::rand() % (right - left);
+    const int y = top + std::rand() % (bottom - top);
+    const std::optional<WindowInfo> info = desktop.GetWindow(wnd);
+    if (!info) return false;
+    const Point saved = desktop.PointerPosition();
+    const Size screen = desktop.ScreenSize();
+    auto moveTo = [&](int sx, int sy) {
+        desktop.MovePointerNormalised(static_cast<int>(65535.0 / (screen.width - 1) * sx),
+                                      static_cast<int>(65535.0 / (screen.height - 1) * sy));
+    };
+    moveTo(info->rect.left + x, info->rect.top + y);
+    desktop.Sleep(waitBeforePressMs);
+    desktop.PressButton(button);
+    desktop.Sleep(8 + std::rand() % 8);
+    desktop.ReleaseButton(button);
+    if (count == ClickCount::Double) {
+        desktop.Sleep(10);
+        desktop.PressButton(button);
+        desktop.ReleaseButton(button);
+    }
+    if (restore == RestoreCursor::Yes) {
+        desktop.Sleep(waitBeforeRestoreMs);
+        moveTo(saved.x, saved.y);
+    }
+    return true;
+}
+
+GameScreen::GameScreen(IDesktop& desktop) : m_desktop(desktop) {}
+
+GameScreen::~GameScreen() { ReleaseWindowSnapshot(); }
+
+bool GameScreen::FindGameWindow() {
+    LocateReadCycle cycle;  // the search state belongs to one cycle at a time
+    m_hWnd = kNoWindow;
+    const WindowId desktopWnd = m_desktop.DesktopWindow();
+
+    const WindowId pinned = g_hPinnedWnd.load();
+    if (pinned != kNoWindow && pinned != desktopWnd) {
+        const std::optional<WindowInfo> info = m_desktop.GetWindow(pinned);
+        if (info && info->visible && !info->minimised) {
+            m_hWnd = pinned;
+            return true;
+        }
+    }
+
+    std::optional<WindowInfo> chosen;
+    for (const WindowInfo& w : CollectCandidateWindows(m_desktop)) {
+        if (w.id == g_hMainWnd.load() || w.id == desktopWnd) continue;
+        chosen = w;
+        break;
+    }
+    if (!chosen) return false;
+    m_hWnd = chosen->id;
+
+    if (!HasOrigin() && g_hPinnedWnd.load() == kNoWindow) {
+        // Pinned only when its top-left corner is not covered by another window.
+        const WindowId atCorner = GetTopLevelWindow(
+            m_desktop, m_desktop.TopLevelWindowAt({chosen->rect.left, chosen->rect.top}));
+        if (atCorner == chosen->id) g_hPinnedWnd = chosen->id;
+    }
+    if (HasOrigin() && chosen->id != g_hPinnedWnd.load()) {
+        // The game was located in another window before: start over.
+        g_hPinnedWnd = kNoWindow;
+        m_hWnd = kNoWindow;
+        return false;
+    }
+    return m_hWnd.load() != kNoWindow;
+}
+
+bool GameScreen::FindEdge(int left, int top, int right, int bottom, Point& pt) {
+    const WindowId wnd = m_hWnd.load();
+    return FindBitmapInWindow(m_desktop, wnd, kEdgeImageA, left, top, right, bottom, kEdgeTolerance, pt) ||
+           FindBitmapInWindow(m_desktop, wnd, kEdgeImageB, left, top, right, bottom, kEdgeTolerance, pt);
+}
+
+bool GameScreen::VerifyEdge(int x, int y) {
+    const WindowId wnd = m_hWnd.load();
+    auto count = [&](COLORREF c, int l, int t, int r, int b, int tol) {
+        return CountColourInWindow(m_desktop, wnd, c, l, t, r, b, tol);
+    };
+    const bool darkBand = count(kDarkGrey, x + 35, y - 8, x + 140, y + 10, 5) >= 50 ||
+                          count(kBlack, x + 35, y - 8, x + 140, y + 10, 5) >= 50;
+    if (!darkBand) return false;
+    return count(kOrange, x + 20, y + 12, x + 30, y + 28, kEdgeTolerance) >= 10 ||
+           count(kOrange, x + 20, y - 23, x + 30, y - 7, kEdgeTolerance) >= 10;
+}
+
+bool GameScreen::LocateGameArea() {
+    LocateReadCycle cycle;
+    if (!FindGameWindow() || IsMouseButtonDown(m_desktop, MouseRole::Primary)) {
+        g_bAreaFound = false;
+        SetOrigin(0, 0);
+        return false;
+    }
+    const WindowId wnd = m_hWnd.load();
+    const std::optional<WindowInfo> info = m_desktop.GetWindow(wnd);
+    if (!info) {
+        g_bAreaFound = false;
+        SetOrigin(0, 0);
+        return false;
+    }
+
+    const Rect rc = info->rect;
+    if (rc.Width() != g_rcLastWindow.Width() || rc.Height() != g_rcLastWindow.Height())
+        g_bAreaFound = false;
+    g_rcLastWindow = rc;
+
+    const std::uint32_t now = m_desktop.TickCount();
+    if (wnd != g_hLastSearchWnd) {
+        g_bAreaFound = false;
+        if (wnd != kNoWindow) {
+            g_bZoomResetPending = true;
+            g_dwWindowChangeTick = now;
+        }
+    }
+
+    // The zoom reset: once per newly found window, 3 s after it was found at the earliest, and
+    // only while it is the foreground window (the keys go to whatever has the focus).
+    if (g_bZoomResetPending && m_desktop.ForegroundWindow() == wnd &&
+        now - g_dwWindowChangeTick >= 3000) {
+        g_bZoomResetPending = false;
+        if (IsBrowserWindow(m_desktop, *info)) {
+            m_desktop.PressKey(Key::Control);
+            m_desktop.PressKey(Key::Zero);
+            m_desktop.ReleaseKey(Key::Zero);
+            m_desktop.ReleaseKey(Key::Control);
+        }
+    }
+
+    g_hLastSearchWnd = wnd;
+    if (++g_nSearchStep >= 7) g_nSearchStep = 1;
+    if (g_bAreaFound) g_nSearchStep = 7;
+
+    const int W = rc.Width(), H = rc.Height();
+    Rect s;
+    switch (g_nSearchStep) {
+        case 1: s = {0, 0, W / 2, H / 2}; break;
+        case 2: s = {W / 2, 0, W, H / 2}; break;
+        case 3: s = {0, H / 2, W / 2, H}; break;
+        case 4: s = {W / 2, H / 2, W, H}; break;
+        case 5: s = {W / 2 - 30, 0, W / 2 + 30, H}; break;
+        case 6: s = {0, H / 2 - 30, W, H / 2 + 30}; break;
+        default:
+            s = {g_ptLastAnchor.x - 25, g_ptLastAnchor.y - 25, g_ptLastAnchor.x + 25,
+                 g_ptLastAnchor.y + 25};
+            break;
+    }
+
+    SnapshotWindow(m_desktop, wnd);
+
+    Point pt;
+    if (FindBitmapInWindow(m_desktop, wnd, kAnchorImage, s.left, s.top, s.right, s.bottom,
+                           kAnchorTolerance, pt)) {
+        g_ptLastAnchor = pt;
+        SetOrigin(pt.x, pt.y);
+        g_bAreaFound = true;
+        return true;
+    }
+    if (FindEdge(s.left, s.top, s.right, s.bottom, pt)) {
+        g_ptLastAnchor = pt;
+        if (VerifyEdge(pt.x, pt.y)) {
+            SetOrigin(pt.x, pt.y);
+            g_bAreaFound = true;
+            return true;
+        }
+    }
+    SetOrigin(0, 0);
+    g_bAreaFound = false;
+    return false;
+}
+
+bool GameScreen::CheckResultPanel(bool click) {
+    int ox = 0, oy = 0;
+    GetOrigin(ox, oy);
+    Point pt;
+    if (!FindEdge(ox - 69, oy - 24, ox + 142, oy + 69, pt)) return false;
+    if (!VerifyEdge(pt.x, pt.y)) return false;
+    if (click)
+        RandomClickInRect(m_desktop, m_hWnd.load(), pt.x + 11, pt.y - 6, pt.x + 123, pt.y + 21,
+                          MouseButton::Left, RestoreCursor::Yes, ClickCount::Single, 0, 0);
+    return true;
+}
+
+}  // namespace tavrin

@@ -1,0 +1,101 @@
+#pragma once
+// GameScreen: chooses and keeps the browser window that shows the game, finds the game's anchor
+// inside it, resets the browser's zoom once per newly found window, and recognises the
+// end-of-game panel.
+//
+// The search state below is program-wide (the program has one game screen). It is read and
+// written only inside a LocateReadCycle (vision/WindowSnapshot.h), which lets one locate-read
+// cycle run at a time; the few values other threads read without a cycle are atomics.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Desktop.h"
+#include "platform/Geometry.h"
+
+namespace tavrin {
+
+class GameScreen {
+public:
+    explicit GameScreen(IDesktop& desktop);
+    // Also lets go of the program-wide window snapshot.
+    virtual ~GameScreen();
+    GameScreen(const GameScreen&) = delete;
+    GameScreen& operator=(const GameScreen&) = delete;
+
+    // Chooses m_hWnd: the pinned window while it is visible and not minimised, else the foremost
+    // candidate. True when a window is chosen.
+    bool FindGameWindow();
+    // Finds the anchor in m_hWnd (one search region per call, or the area around the last anchor)
+    // and sets the origin; (0, 0) and false when not found or the user holds the mouse button.
+    bool LocateGameArea();
+    // Whether the end-of-game panel shows next to the anchor, in the snapshot of this cycle; with
+    // `click` it is also clicked away at a random point of its dismiss area.
+    bool CheckResultPanel(bool click);
+    // The amount printed on the end-of-game panel; 0 when nothing is readable.
+    int ReadResultAmount();
+
+    void GetOrigin(int& x, int& y) const {
+        x = m_nOriginX.load();
+        y = m_nOriginY.load();
+    }
+    bool HasOrigin() const { return m_nOriginX.load() != 0 || m_nOriginY.load() != 0; }
+    IDesktop& Desktop() const { return m_desktop; }
+
+    std::atomic<WindowId> m_hWnd{kNoWindow};
+    // The anchor point, window coordinates; (0, 0) while the game area is not located.
+    std::atomic<int> m_nOriginX{0};
+    std::atomic<int> m_nOriginY{0};
+
+private:
+    void SetOrigin(int x, int y) {
+        m_nOriginX = x;
+        m_nOriginY = y;
+    }
+    // Both checks that confirm an edge image at (x, y) as the game's: the dark band to its right
+    // and the orange next to it.
+    bool VerifyEdge(int x, int y);
+    // Image 153, else 154, in the rectangle; the centre in `pt`.
+    bool FindEdge(int left, int top, int right, int bottom, Point& pt);
+
+    IDesktop& m_desktop;
+};
+
+// --- program-wide search state ---
+extern std::atomic<WindowId> g_hPinnedWnd;   // the window accepted as the game window
+extern std::atomic<WindowId> g_hMainWnd;     // the program's own main window; never the game
+extern Rect g_rcLastWindow;                  // m_hWnd's outer rectangle at the previous locate
+extern WindowId g_hLastSearchWnd;            // m_hWnd at the previous locate
+extern bool g_bAreaFound;                    // the previous locate found the anchor
+extern Point g_ptLastAnchor;                 // last anchor found, window coordinates
+extern int g_nSearchStep;                    // region of the next locate, 1..7
+extern std::uint32_t g_dwWindowChangeTick;   // when m_hWnd last changed
+extern std::atomic<bool> g_bZoomResetPending;  // a newly found window still waits for Control+0
+
+// Back to the state at program start (tests and tools that build several boards).
+void ResetSearchState();
+
+// The windows that may be the game, in stacking order (topmost first): visible, not minimised,
+// titled, of no excluded class or title, ordinary (no panel, menu, tooltip, ...), and larger than
+// 450 x 400.
+std::vector<WindowInfo> CollectCandidateWindows(IDesktop& desktop);
+// Whether the window class is one that never holds the game.
+bool IsExcludedWindow(const std::string& className, const std::string& title);
+// Whether a descendant of the window has a non-empty title containing `text`, in any letter case.
+bool FindChildByTitle(IDesktop& desktop, WindowId wnd, const std::string& text);
+// Whether the window is a browser whose zoom Control+0 resets.
+bool IsBrowserWindow(IDesktop& desktop, const WindowInfo& wnd);
+
+// One click (or double click) at a random point of the window rectangle (left, top)-(right,
+// bottom), window coordinates, with the given button (left and right swap when the user swapped
+// them). With `restoreCursor` the pointer goes back where it was afterwards. False when the
+// rectangle is empty or the window is gone; nothing is sent then.
+enum class ClickCount { Single, Double };
+enum class RestoreCursor { No, Yes };
+bool RandomClickInRect(IDesktop& desktop, WindowId wnd, int left, int top, int right, int bottom,
+                       MouseButton button, RestoreCursor restore, ClickCount count,
+                       std::uint32_t waitBeforeRestoreMs, std::uint32_t waitBeforePressMs);
+
+}  // namespace tavrin
