@@ -6,7 +6,7 @@
 // robot / dealer / result / badge (pauses in ms).
 
 import { PracticeGame } from './game.mjs';
-import { buildScene, hitTest } from './scene.mjs';
+import { buildScene, hitTest, allSprites } from './scene.mjs';
 import { normalizeLayout } from './layout.mjs';
 import { decodeBmp } from './bmp.mjs';
 
@@ -52,23 +52,6 @@ async function loadSprite(name) {
 function spriteSize(name) {
   const s = sprites.get(name);
   return s ? { w: s.w, h: s.h } : { w: 0, h: 0 };
-}
-
-/** Every sprite a scene may use, loaded once at start so that drawing never waits. */
-function spriteNames() {
-  const names = ['table.bmp', 'blank.bmp', 'badge_screen.bmp', 'medallion.bmp', 'card_back.bmp', 'bets_sign.bmp',
-    'bet_plaque.bmp', 'sleeve_cuff.bmp', 'sleeve_cuff_empty.bmp', 'message_bar.bmp', 'message_minus.bmp',
-    'message_you_win.bmp', 'message_you_lose.bmp', 'message_push.bmp', 'message_new_shoe_in_play.bmp',
-    'shuffle_picture.bmp', 'result_panel.bmp', 'result_panel_hover.bmp', 'prompt_button_sit.bmp',
-    'prompt_button_ok.bmp', 'prompt_button_yes.bmp', 'prompt_button_no.bmp'];
-  for (const b of ['hit', 'stand', 'double', 'split', 'betdown', 'deal', 'betup']) names.push(`button_${b}.bmp`);
-  for (const p of ['seat', 'ok', 'ok-lower', 'shuffle', 'insurance']) names.push(`prompt_${p}.bmp`);
-  for (let d = 0; d < 10; d += 1)
-    for (const f of ['bet_digit_', 'message_digit_', 'gold_digit_', 'result_digit_']) names.push(`${f}${d}.bmp`);
-  for (const v of [5, 10, 15, 20, 25, 50]) names.push(`chip_${v}.bmp`);
-  for (const s of 'dhsc')
-    for (const r of ['2', '3', '4', '5', '6', '7', '8', '9', '10', 'j', 'q', 'k', 'a']) names.push(`card_${r}${s}.bmp`);
-  return names;
 }
 
 let layout;
@@ -139,16 +122,14 @@ function onMove(event) {
 }
 
 async function start() {
-  layout = normalizeLayout(await loadJson('layout.json').catch((e) => {
-    console.warn(`layout.json: ${e.message}; using the built-in places`);
-    return null;
-  }));
-  await Promise.all(spriteNames().map(loadSprite));
+  layout = normalizeLayout(await loadJson('layout.json'));
+  await Promise.all(allSprites(layout).map(loadSprite));
   const hands = num('hands', 10);
   const seed = params.has('seed') ? num('seed', 1) : undefined;
   game = new PracticeGame({
     handsPerGame: hands,
     seed,
+    rowLimits: { dealer: layout.rows.dealer.max, user: layout.rows.player.max, seat: Math.min(layout.rows.left.max, layout.rows.right.max) },
     pace: { robot: num('robot', 350), dealer: num('dealer', 450), result: num('result', 2500), badge: num('badge', 3500) },
   });
   canvas.width = layout.game.w + STAGE.left + STAGE.right;

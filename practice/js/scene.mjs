@@ -4,145 +4,169 @@
 // the list, the tests read it, and the scene file of the C++ renderer is written from it.
 
 import { FACE_DOWN } from './cards.mjs';
-import { CHIP_LABELS } from './game.mjs';
 
-const RANK_NAME = { 11: 'j', 12: 'q', 13: 'k', 14: 'a' };
-const SUIT_NAME = { 1: 'd', 2: 'h', 3: 's', 4: 'c' };
+import { fillPattern } from './layout.mjs';
 
-/** Sprite file of a card: "card_10h.bmp", "card_as.bmp", "card_back.bmp". */
-export function cardSprite(card) {
-  if (card.rank === FACE_DOWN) return 'card_back.bmp';
-  return `card_${RANK_NAME[card.rank] ?? card.rank}${SUIT_NAME[card.suit] ?? 'c'}.bmp`;
+/** Sprite file of a card, by the layout's naming ("card_10h.bmp", "card_As.bmp", "card_back.bmp"). */
+export function cardSprite(card, L) {
+  if (card.rank === FACE_DOWN) return L.card.back;
+  return fillPattern(L.card.face, { rank: L.card.ranks[card.rank - 2], suit: L.card.suits[card.suit - 1] ?? L.card.suits[3] });
 }
 
-const PROMPT_BUTTONS = {
-  seat: [['sit', 'seatButton', 'prompt_button_sit.bmp']],
-  ok: [['ok', 'okButton', 'prompt_button_ok.bmp']],
-  okLower: [['okLower', 'okLowerButton', 'prompt_button_ok.bmp']],
-  shuffle: [['shuffleOk', 'shuffleButton', 'prompt_button_ok.bmp']],
-  insurance: [
-    ['insuranceYes', 'yesButton', 'prompt_button_yes.bmp'],
-    ['insuranceNo', 'noButton', 'prompt_button_no.bmp'],
-  ],
-};
-const PROMPT_BOX = { seat: 'seatBox', ok: 'okBox', okLower: 'okLowerBox', shuffle: 'shuffleBox', insurance: 'insuranceBox' };
-const PROMPT_SPRITE = { seat: 'prompt_seat.bmp', ok: 'prompt_ok.bmp', okLower: 'prompt_ok-lower.bmp', shuffle: 'prompt_shuffle.bmp', insurance: 'prompt_insurance.bmp' };
+/** Every sprite a scene may name, so the page can load them all before it draws. */
+export function allSprites(L) {
+  const names = new Set([
+    ...Object.values(L.screens), L.medallion.sprite, L.card.back, L.sleeveCuff.filled.sprite,
+    L.sleeveCuff.empty.sprite, L.betsSign.sprite, L.bet.plaque.sprite, L.message.bar.sprite,
+    L.message.newShoe.sprite, L.message.minus, ...Object.values(L.message.words), L.panel.sprite, L.panel.hover,
+  ]);
+  if (L.frame) names.add(L.frame.sprite);
+  for (const b of Object.values(L.buttons)) names.add(b.sprite);
+  for (const p of Object.values(L.prompts)) {
+    names.add(p.box.sprite);
+    if (p.picture) names.add(p.picture.sprite);
+    for (const b of p.buttons) names.add(b.sprite);
+  }
+  for (let d = 0; d < 10; d += 1)
+    for (const pattern of [L.bet.digits.sprite, L.message.digit, L.badgeDigits.sprite, L.panel.digits.sprite])
+      names.add(fillPattern(pattern, { d }));
+  for (const value of L.chip.values) names.add(fillPattern(L.chip.sprite, { value }));
+  for (const rank of L.card.ranks) for (const suit of L.card.suits) names.add(fillPattern(L.card.face, { rank, suit }));
+  return [...names];
+}
 
-const PLAY_BUTTONS = [
-  ['double', 'doubleButton', 'button_double.bmp'],
-  ['hit', 'hitButton', 'button_hit.bmp'],
-  ['stand', 'standButton', 'button_stand.bmp'],
-  ['split', 'splitButton', 'button_split.bmp'],
-];
-const BET_BUTTONS = [
-  ['betDown', 'betDownButton', 'button_betdown.bmp'],
-  ['deal', 'dealButton', 'button_deal.bmp'],
-  ['betUp', 'betUpButton', 'button_betup.bmp'],
-];
+// Controls by prompt, in the order of the layout's buttons.
+const PROMPT_CONTROLS = {
+  seat: ['sit'],
+  ok: ['ok'],
+  okLower: ['okLower'],
+  shuffle: ['shuffleOk'],
+  insurance: ['insuranceYes', 'insuranceNo'],
+};
+const PLAY_BUTTONS = ['double', 'hit', 'stand', 'split'];
+const BET_BUTTONS = ['betDown', 'deal', 'betUp'];
 
 /**
  * Builds the scene for the game's state. `size(name)` gives a sprite's { w, h } (the page knows
- * it from the loaded images, the tests from a table); `L` is the normalised layout.
+ * it from the loaded images, the tests from the files); `L` is the normalised layout.
  * Result: { items: [{ sprite, x, y }], controls: [{ name, x, y, w, h }] }, items in paint order.
  */
 export function buildScene(game, L, size) {
   const items = [];
   const controls = [];
   const put = (sprite, x, y) => items.push({ sprite, x, y });
-  const button = (name, place, sprite) => {
-    const p = L.places[place];
-    put(sprite, p.x, p.y);
-    const s = size(sprite);
+  const control = (name, p) => {
+    put(p.sprite, p.x, p.y);
+    const s = size(p.sprite);
     controls.push({ name, x: p.x, y: p.y, w: s.w, h: s.h });
   };
   const shown = new Set(game.controls());
+  const frame = () => {
+    if (L.frame) put(L.frame.sprite, L.frame.x, L.frame.y);
+  };
 
-  if (game.phase === 'badge' || game.phase === 'panel') {
-    put('badge_screen.bmp', 0, 0);
-    put('medallion.bmp', L.places.medallion.x, L.places.medallion.y);
-    digits(items, 'gold_digit_', game.log.games.at(-1)?.amount ?? game.gameTotal, L.places.badgeDigits, size, 1, 'message_minus.bmp');
-    if (game.phase === 'panel') {
-      const ax = L.anchor.x;
-      const ay = L.anchor.y;
-      put(game.panelHover ? 'result_panel_hover.bmp' : 'result_panel.bmp', ax + L.panel.dx, ay + L.panel.dy);
-      digits(items, 'result_digit_', Math.abs(game.gameTotal), { x: ax + L.panel.digitsDx, y: ay + L.panel.digitsDy }, size, L.panel.digitGap);
-      const b = L.panel.button;
-      controls.push({ name: 'panelButton', x: ax + b.dx, y: ay + b.dy, w: b.w, h: b.h });
-    }
+  if (game.phase === 'badge') {
+    put(L.screens.badge, 0, 0);
+    put(L.medallion.sprite, L.medallion.x, L.medallion.y);
+    const amount = game.log.games.at(-1)?.amount ?? game.gameTotal;
+    digits(items, L.badgeDigits, amount, size, L.message.minus);
+    frame();
+    return { items, controls };
+  }
+  if (game.phase === 'panel') {
+    // The waiting screen behind the panel: the badge must be gone, or the badge is all the
+    // assistant would see.
+    put(L.screens.blank, 0, 0);
+    put(L.medallion.sprite, L.medallion.x, L.medallion.y);
+    frame();
+    const ax = L.anchor.x;
+    const ay = L.anchor.y;
+    put(game.panelHover ? L.panel.hover : L.panel.sprite, ax + L.panel.dx, ay + L.panel.dy);
+    const d = L.panel.digits;
+    digits(items, { sprite: d.sprite, x: ax + d.dx, y: ay + d.dy, gap: d.gap, height: d.height }, Math.abs(game.gameTotal), size);
+    const b = L.panel.button;
+    controls.push({ name: 'panelButton', x: ax + b.dx, y: ay + b.dy, w: b.w, h: b.h });
     return { items, controls };
   }
 
-  put('table.bmp', 0, 0);
-  put('medallion.bmp', L.places.medallion.x, L.places.medallion.y);
+  put(L.screens.table, 0, 0);
+  put(L.medallion.sprite, L.medallion.x, L.medallion.y);
+  frame();
 
   // Cards: the dealer's row, the robots' rows, the hand in play at the player's place, and the
   // other hands of a split below it, out of the rows the reader scans.
-  const row = (cards, r) => cards.forEach((c, k) => put(cardSprite(c), r.x + k * L.cardStep, r.y));
-  row(game.dealerShown, L.rows.dealer);
-  row(game.robots.left.cards, L.rows.left);
-  row(game.robots.right.cards, L.rows.right);
+  const row = (cards, x, y, step = L.card.step) => cards.forEach((c, k) => put(cardSprite(c, L), x + k * step, y));
+  row(game.dealerShown, L.rows.dealer.x, L.rows.dealer.y);
+  row(game.robots.left.cards, L.rows.left.x, L.rows.left.y);
+  row(game.robots.right.cards, L.rows.right.x, L.rows.right.y);
   let parked = 0;
   game.hands.forEach((hand, i) => {
-    if (i === game.active) row(hand.cards, L.rows.player);
+    if (i === game.active) row(hand.cards, L.rows.player.x, L.rows.player.y);
     else {
-      const p = L.places.splitHands;
-      row(hand.cards, { x: p.x + parked * p.step, y: p.y });
+      const p = L.splitHands;
+      row(hand.cards, p.x + parked * p.step, p.y, p.cardStep);
       parked += 1;
     }
   });
 
-  // Bet: the plaque with the amount, and the chip when the amount is one of the chips.
+  // The bet: the plaque with the amount, and the chip when the amount is one of the chips.
   if (game.phase !== 'seat' && game.phase !== 'shuffle') {
-    put('bet_plaque.bmp', L.places.betPlaque.x, L.places.betPlaque.y);
-    digits(items, 'bet_digit_', game.bet, L.places.betDigits, size, 1);
-    if (CHIP_LABELS.includes(game.bet)) put(`chip_${game.bet}.bmp`, L.places.chip.x, L.places.chip.y);
+    put(L.bet.plaque.sprite, L.bet.plaque.x, L.bet.plaque.y);
+    digits(items, L.bet.digits, game.bet, size);
+    if (L.chip.values.includes(game.bet)) put(fillPattern(L.chip.sprite, { value: game.bet }), L.chip.x, L.chip.y);
   }
 
-  // Up Your Sleeve: the card above the cuff, whose cufflink marks a filled slot.
-  if (game.sleeve) put(cardSprite(game.sleeve), L.places.sleeveCard.x, L.places.sleeveCard.y);
-  put(game.sleeve ? 'sleeve_cuff.bmp' : 'sleeve_cuff_empty.bmp', L.places.sleeveCuff.x, L.places.sleeveCuff.y);
+  // Up Your Sleeve: the card under the cuff, whose cufflink marks a filled slot.
+  if (game.sleeve) put(cardSprite(game.sleeve, L), L.sleeveCard.x, L.sleeveCard.y);
+  const cuff = game.sleeve ? L.sleeveCuff.filled : L.sleeveCuff.empty;
+  put(cuff.sprite, cuff.x, cuff.y);
   if (game.sleeve && shown.has('sleeve')) {
-    const p = L.places.sleeveCard;
-    const s = size(cardSprite(game.sleeve));
-    controls.push({ name: 'sleeve', x: p.x, y: p.y, w: s.w, h: s.h });
+    const s = size(cardSprite(game.sleeve, L));
+    controls.push({ name: 'sleeve', x: L.sleeveCard.x, y: L.sleeveCard.y, w: s.w, h: s.h });
   }
 
   if (game.phase === 'betting' && !game.prompt) {
-    put('bets_sign.bmp', L.places.betsSign.x, L.places.betsSign.y);
-    for (const [name, place, sprite] of BET_BUTTONS) button(name, place, sprite);
+    put(L.betsSign.sprite, L.betsSign.x, L.betsSign.y);
+    for (const name of BET_BUTTONS) control(name, L.buttons[name]);
   }
   if (game.phase === 'player' && !game.prompt)
-    for (const [name, place, sprite] of PLAY_BUTTONS) if (shown.has(name)) button(name, place, sprite);
+    for (const name of PLAY_BUTTONS) if (shown.has(name)) control(name, L.buttons[name]);
 
   // The message line: a word ending at a fixed column and the amount after it.
-  put('message_bar.bmp', L.places.messageBar.x, L.places.messageBar.y);
+  const M = L.message;
+  put(M.bar.sprite, M.bar.x, M.bar.y);
   const m = game.message;
-  if (m?.kind === 'newShoe') put('message_new_shoe_in_play.bmp', L.message.newShoeX, L.message.y);
+  if (m?.kind === 'newShoe') put(M.newShoe.sprite, M.newShoe.x, M.newShoe.y);
   else if (m?.kind === 'result') {
-    const word = m.amount > 0 ? 'message_you_win.bmp' : m.amount < 0 ? 'message_you_lose.bmp' : 'message_push.bmp';
-    put(word, L.message.wordRight - size(word).w, L.message.y);
-    if (m.amount !== 0) digits(items, 'message_digit_', Math.abs(m.amount), { x: L.message.amountX, y: L.message.y }, size, 1);
+    const word = m.amount > 0 ? M.words.win : m.amount < 0 ? M.words.loss : M.words.push;
+    put(word, M.wordRight - size(word).w, M.y);
+    if (m.amount !== 0) digits(items, { sprite: M.digit, x: M.amountX, y: M.y, gap: M.gap }, Math.abs(m.amount), size);
   }
 
   if (game.prompt) {
-    const box = L.places[PROMPT_BOX[game.prompt]];
-    put(PROMPT_SPRITE[game.prompt], box.x, box.y);
-    if (game.prompt === 'shuffle') put('shuffle_picture.bmp', L.places.shufflePicture.x, L.places.shufflePicture.y);
-    for (const [name, place, sprite] of PROMPT_BUTTONS[game.prompt]) button(name, place, sprite);
+    const p = L.prompts[game.prompt];
+    put(p.box.sprite, p.box.x, p.box.y);
+    if (p.picture) put(p.picture.sprite, p.picture.x, p.picture.y);
+    PROMPT_CONTROLS[game.prompt].forEach((name, i) => control(name, p.buttons[i]));
   }
   return { items, controls };
 }
 
-/** Draws a number's digits left to right from `at`, `gap` blank columns apart. */
-function digits(items, prefix, value, at, size, gap, minusSprite) {
+/**
+ * Draws a number's digits left to right from (at.x, at.y), `at.gap` blank columns apart; with
+ * `at.height` the digits stand on a common baseline. A negative value gets the minus sprite.
+ */
+function digits(items, at, value, size, minusSprite) {
   let x = at.x;
+  const gap = at.gap ?? 0;
+  const y = (sprite) => (at.height ? at.y + at.height - size(sprite).h : at.y);
   if (value < 0 && minusSprite) {
-    items.push({ sprite: minusSprite, x, y: at.y });
+    items.push({ sprite: minusSprite, x, y: y(minusSprite) });
     x += size(minusSprite).w + gap;
   }
   for (const ch of String(Math.abs(value))) {
-    const sprite = `${prefix}${ch}.bmp`;
-    items.push({ sprite, x, y: at.y });
+    const sprite = fillPattern(at.sprite, { d: ch });
+    items.push({ sprite, x, y: y(sprite) });
     x += size(sprite).w + gap;
   }
 }

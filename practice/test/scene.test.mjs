@@ -4,7 +4,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { PracticeGame } from '../js/game.mjs';
-import { buildScene, hitTest, cardSprite } from '../js/scene.mjs';
+import { buildScene, hitTest, cardSprite, allSprites } from '../js/scene.mjs';
 import { normalizeLayout } from '../js/layout.mjs';
 import { decodeBmp } from '../js/bmp.mjs';
 import { parseCards } from '../js/cards.mjs';
@@ -12,23 +12,11 @@ import { parseCards } from '../js/cards.mjs';
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const ART = path.join(HERE, '..', 'art');
 const layoutFile = path.join(HERE, '..', 'layout.json');
-const L = normalizeLayout(fs.existsSync(layoutFile) ? JSON.parse(fs.readFileSync(layoutFile, 'utf8')) : null);
+const L = normalizeLayout(JSON.parse(fs.readFileSync(layoutFile, 'utf8')));
 
-// Sprite sizes from the art when it is there, else the sizes the art is drawn at.
-const KNOWN = {
-  'button_hit.bmp': [30, 26], 'button_stand.bmp': [30, 26], 'button_double.bmp': [31, 27], 'button_split.bmp': [31, 27],
-  'button_betdown.bmp': [24, 24], 'button_deal.bmp': [80, 24], 'button_betup.bmp': [24, 24],
-  'prompt_button_sit.bmp': [57, 18], 'prompt_button_ok.bmp': [56, 29], 'prompt_button_yes.bmp': [45, 26],
-  'prompt_button_no.bmp': [45, 26],
-};
 function size(name) {
-  const file = path.join(ART, name);
-  if (fs.existsSync(file)) {
-    const b = decodeBmp(new Uint8Array(fs.readFileSync(file)));
-    return { w: b.width, h: b.height };
-  }
-  if (KNOWN[name]) return { w: KNOWN[name][0], h: KNOWN[name][1] };
-  return name.startsWith('card_') ? { w: 46, h: 64 } : { w: 7, h: 10 };
+  const b = decodeBmp(new Uint8Array(fs.readFileSync(path.join(ART, name))));
+  return { w: b.width, h: b.height };
 }
 
 // Where the assistant clicks each control, in its click frame: 8 left of and 6 above the
@@ -82,6 +70,8 @@ test("every control is under the assistant's click point for it", () => {
 test('the end-of-game panel button is under the random click of the panel search', () => {
   const scene = gameAt((g) => { g.phase = 'panel'; g.gameTotal = 35; });
   const [ax, ay] = [L.anchor.x, L.anchor.y];
+  // The panel search clicks at a random point of (x + 11, y - 6) .. (x + 123, y + 21), right end
+  // and bottom excluded, around the edge image's centre (the anchor).
   for (const [dx, dy] of [[11, -6], [122, 20], [60, 5]])
     assert.equal(hitTest(scene.controls, ax + dx, ay + dy), 'panelButton', `${dx},${dy}`);
   assert.equal(hitTest(scene.controls, 5, 5), null);
@@ -99,9 +89,9 @@ test('cards sit on the rows the reader scans, 17 or more pixels apart', () => {
   for (const c of cards) rows.set(c.y, [...(rows.get(c.y) ?? []), c.x]);
   for (const xs of rows.values()) for (let i = 1; i < xs.length; i += 1) assert.ok(xs[i] - xs[i - 1] >= 17);
   assert.ok(rows.has(L.rows.dealer.y) && rows.has(L.rows.player.y) && rows.has(L.rows.left.y));
-  assert.equal(cardSprite({ rank: 101, suit: 0 }), 'card_back.bmp');
-  assert.equal(cardSprite({ rank: 10, suit: 2 }), 'card_10h.bmp');
-  assert.equal(cardSprite({ rank: 14, suit: 3 }), 'card_as.bmp');
+  assert.equal(cardSprite({ rank: 101, suit: 0 }, L), 'card_back.bmp');
+  assert.equal(cardSprite({ rank: 10, suit: 2 }, L), 'card_10h.bmp');
+  assert.equal(cardSprite({ rank: 14, suit: 3 }, L), 'card_As.bmp');
 });
 
 test('split hands wait outside the scanned rows; the hand in play is at the player place', () => {
@@ -115,8 +105,13 @@ test('split hands wait outside the scanned rows; the hand in play is at the play
   });
   const player = scene.items.filter((i) => i.sprite.startsWith('card_') && i.y === L.rows.player.y);
   assert.equal(player.length, 2);
-  const parked = scene.items.filter((i) => i.sprite.startsWith('card_') && i.y === L.places.splitHands.y);
+  const parked = scene.items.filter((i) => i.sprite.startsWith('card_') && i.y === L.splitHands.y);
   assert.equal(parked.length, 2);
+});
+
+test('every sprite the scenes name is in the art folder', () => {
+  const missing = allSprites(L).filter((name) => !fs.existsSync(path.join(ART, name)));
+  assert.deepEqual(missing, []);
 });
 
 test('BMP decoding: bottom-up rows, padding, magenta is transparent, bad files fail', () => {
