@@ -8,9 +8,13 @@
 // The error handler is process-wide in Xlib and other code (Qt among it) installs its own. While a
 // trap is active, errors of other Display connections are passed on to the handler that was
 // installed before, so they are handled exactly as without the trap. Traps may nest on one thread;
-// callers serialise traps on one Display through the connection's lock.
+// traps on different threads wait for each other. Code that swaps the handler itself while one of
+// our traps runs on another thread gets its own handler replaced when the trap ends: nothing in
+// Xlib can prevent that, so keep such swaps to start-up.
 
 #include <X11/Xlib.h>
+
+#include <atomic>
 
 namespace tavrin::x11 {
 
@@ -31,6 +35,7 @@ private:
 
     Display* m_display;
     XErrorHandler m_previous = nullptr;
+    std::atomic<bool> m_previousKnown{false};
     ErrorTrap* m_outer = nullptr;
     int m_firstError = 0;
 };

@@ -154,14 +154,29 @@ void TestDisplay::ShowPixels(WindowId id, int width, int height,
     if (width <= 0 || height <= 0 || rgb.size() < std::size_t(width) * height) return;
     const int depth = DefaultDepth(d.dpy, d.screen);
     Pixmap pixmap = XCreatePixmap(d.dpy, Window(id), unsigned(width), unsigned(height), unsigned(depth));
-    // A 32-bit client-side image in the visual's own layout; Xlib converts byte order as needed.
-    std::vector<std::uint32_t> copy(rgb.begin(), rgb.begin() + std::ptrdiff_t(width) * height);
-    XImage* image = XCreateImage(d.dpy, DefaultVisual(d.dpy, d.screen), unsigned(depth), ZPixmap, 0,
-                                 reinterpret_cast<char*>(copy.data()), unsigned(width),
-                                 unsigned(height), 32, width * 4);
+    // A client-side image in the server's own pixel format, filled through the visual's masks.
+    Visual* visual = DefaultVisual(d.dpy, d.screen);
+    XImage* image = XCreateImage(d.dpy, visual, unsigned(depth), ZPixmap, 0, nullptr, unsigned(width),
+                                 unsigned(height), 32, 0);
+    std::vector<char> storage(std::size_t(image->bytes_per_line) * height);
+    image->data = storage.data();
+    auto scale = [](std::uint32_t value8, unsigned long mask) {
+        if (mask == 0) return 0ul;
+        int shift = __builtin_ctzl(mask);
+        unsigned long max = mask >> shift;
+        return ((value8 * max + 127) / 255) << shift;
+    };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t c = rgb[std::size_t(y) * width + x];
+            XPutPixel(image, x, y,
+                      scale((c >> 16) & 255, visual->red_mask) | scale((c >> 8) & 255, visual->green_mask) |
+                          scale(c & 255, visual->blue_mask));
+        }
+    }
     GC gc = XCreateGC(d.dpy, pixmap, 0, nullptr);
     XPutImage(d.dpy, pixmap, gc, image, 0, 0, 0, 0, unsigned(width), unsigned(height));
-    image->data = nullptr;  // owned by `copy`
+    image->data = nullptr;  // owned by `storage`
     XDestroyImage(image);
     XFreeGC(d.dpy, gc);
     XSetWindowBackgroundPixmap(d.dpy, Window(id), pixmap);
