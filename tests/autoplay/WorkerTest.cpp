@@ -57,15 +57,23 @@ public:
 };
 
 struct WorkerFixture : ::testing::Test {
+    // Declared so that the board goes first, then its player, then the desktop.
     SimDesktop desktop;
+    std::unique_ptr<AutoPlayer> owned;
     CTavrinBoard board{desktop};
+
+    template <class P, class... A>
+    P& Install(A&&... args) {
+        owned = std::make_unique<P>(std::forward<A>(args)...);
+        board.SetPlayer(owned.get());
+        return static_cast<P&>(*owned);
+    }
 
     void SetUp() override {
         ResetSearchState();
         board.SetDesktop(&desktop);
         board.m_screen = std::make_shared<GameScreen>(desktop);
     }
-    void TearDown() override { board.StopPlayThread(false); }
 
     // The board lock is free (tested from this thread, not the worker's).
     bool LockFree() {
@@ -80,8 +88,7 @@ struct WorkerFixture : ::testing::Test {
 };
 
 TEST_F(WorkerFixture, PacesStepsByTwiceTheCycle) {
-    ScriptedPlayer player(desktop);
-    board.SetPlayer(&player);
+    auto& player = Install<ScriptedPlayer>(desktop);
     struct Case {
         int cycleMs;
         std::uint32_t stepMs;
@@ -110,8 +117,7 @@ TEST_F(WorkerFixture, PacesStepsByTwiceTheCycle) {
 TEST_F(WorkerFixture, ReReadsAfterThePauseOnlyAtPeriodsOf15sOrMore) {
     // A window without the game: every read locates in vain, taking one window snapshot each.
     desktop.AddWindow(MakeWindowSpec("Chromium", "page", {0, 0, 800, 600}));
-    ScriptedPlayer player(desktop);
-    board.SetPlayer(&player);
+    auto& player = Install<ScriptedPlayer>(desktop);
     for (int cycle : {7499, 7500}) {
         player.starts.clear();
         board.m_nCycleMs = cycle;
@@ -125,9 +131,8 @@ TEST_F(WorkerFixture, ReReadsAfterThePauseOnlyAtPeriodsOf15sOrMore) {
 }
 
 TEST_F(WorkerFixture, StartWhileRunningOnlyBringsTheGameWindowForward) {
-    ScriptedPlayer player(desktop);
+    auto& player = Install<ScriptedPlayer>(desktop);
     player.stopAfter = 1 << 30;
-    board.SetPlayer(&player);
     board.m_nCycleMs = 1000;
     const WindowId game = desktop.AddWindow(MakeWindowSpec("Chromium", "game", {0, 0, 800, 600}));
     desktop.AddWindow(MakeWindowSpec("Other", "other", {0, 0, 800, 600}));
@@ -144,8 +149,7 @@ TEST_F(WorkerFixture, StartWhileRunningOnlyBringsTheGameWindowForward) {
 }
 
 TEST_F(WorkerFixture, StopWithoutAWorkerOnlyResetsTheCounters) {
-    AutoPlayer player;
-    board.SetPlayer(&player);
+    Install<AutoPlayer>();
     board.m_nStepCount = 5;
     board.m_nPauseMs = 500;
     board.StopPlayThread(false);
@@ -171,8 +175,7 @@ public:
 };
 
 TEST_F(WorkerFixture, StopInTheMiddleOfTheClickLoopEndsAfterTheCurrentClick) {
-    ClickingPlayer player;
-    board.SetPlayer(&player);
+    Install<ClickingPlayer>();
     std::atomic<int> ups{0};
     desktop.SetInputHook([&](const SimEvent& e) {
         if (e.kind != SimEventKind::ButtonUp || ++ups != 3) return;
@@ -194,8 +197,7 @@ TEST_F(WorkerFixture, StopInTheMiddleOfTheClickLoopEndsAfterTheCurrentClick) {
 }
 
 TEST_F(WorkerFixture, AWorkerThatOverrunsTheStopWaitNeverClicksAgain) {
-    ClickingPlayer player;
-    board.SetPlayer(&player);
+    auto& player = Install<ClickingPlayer>();
     std::mutex m;
     std::condition_variable cv;
     bool stuck = false, release = false;
@@ -235,8 +237,7 @@ TEST_F(WorkerFixture, AWorkerThatOverrunsTheStopWaitNeverClicksAgain) {
 }
 
 TEST_F(WorkerFixture, AnExceptionInsideAClickEndsTheWorkerWithTheButtonUp) {
-    ClickingPlayer player;
-    board.SetPlayer(&player);
+    Install<ClickingPlayer>();
     desktop.SetInputHook([](const SimEvent& e) {
         if (e.kind == SimEventKind::ButtonDown) throw std::runtime_error("display lost");
     });
