@@ -107,7 +107,7 @@ Canvas CardFace(int rank, int suit) {
         DrawGlyph(c, 19, 17, g, ink);
         DrawGlyph(c, 18, 35, pip, ink);
     } else {
-        DrawGlyphScaled(c, 13, 23, pip, ink, 2);
+        DrawGlyphScaled(c, 15, 23, pip, ink, 2);
     }
     return c;
 }
