@@ -14,6 +14,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/Geometry.h"
+#include "vision/TextRecog.h"
 
 namespace tavrin {
 
@@ -45,6 +46,7 @@ public:
     IDesktop& Desktop() const { return m_desktop; }
 
     std::atomic<WindowId> m_hWnd{kNoWindow};
+    TextRecog m_recog;  // reads the end-of-game amount; used inside a read cycle only
     // The anchor point, window coordinates; (0, 0) while the game area is not located.
     std::atomic<int> m_nOriginX{0};
     std::atomic<int> m_nOriginY{0};
