@@ -248,6 +248,13 @@ bool TestDisplay::Viewable(WindowId id) {
     return XGetWindowAttributes(m_impl->dpy, Window(id), &attr) && attr.map_state == IsViewable;
 }
 
+Point TestDisplay::ClientOrigin(WindowId id) {
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(m_impl->dpy, Window(id), m_impl->root, 0, 0, &x, &y, &child);
+    return Point{x, y};
+}
+
 Size TestDisplay::ScreenSize() {
     return Size{DisplayWidth(m_impl->dpy, m_impl->screen), DisplayHeight(m_impl->dpy, m_impl->screen)};
 }

@@ -69,6 +69,8 @@ public:
     void SetRootResources(const std::string& resources);
     bool WindowManagerRunning();
     bool Viewable(WindowId id);
+    // Where the window's own (0, 0) is on the screen, whatever frame a manager put around it.
+    Point ClientOrigin(WindowId id);
     Size ScreenSize();
     void Sync();
 
