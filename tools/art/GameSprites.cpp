@@ -1,5 +1,6 @@
 #include "tools/art/GameSprites.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -352,8 +353,9 @@ Canvas MinusSprite() {
 }
 
 Canvas GoldDigitSprite(int d) {
+    // At least 5 wide: the amount reader looks for the next digit 5 columns on.
     const Glyph& g = GoldDigit(d);
-    Canvas c(g.Width(), g.Height(), Rgb(92, 52, 20));
+    Canvas c(std::max(g.Width(), 5), g.Height(), Rgb(92, 52, 20));
     DrawGlyph(c, 0, 0, g, Rgb(252, 212, 80));
     return c;
 }

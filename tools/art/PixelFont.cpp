@@ -194,8 +194,8 @@ const Glyph& BetDigit(int d) {
     // 0-5: yellow strokes with a dark outline ('o'); 'R' is ground the template ignores.
     // 6-9: small grey-green digits on a yellow tile ('.' tile, '#' ink).
     static const std::array<Glyph, 10> s_digits = {{
-        {{"RRoooooooRR", "Roo#####ooR", "Ro##ooo##oR", "Ro#oRRRo#oR", "Ro#oRRRo#oR", "Ro#oRRRo#oR",
-          "Ro#oRRRo#oR", "Ro#oRRRo#oR", "Ro##ooo##oR", "Roo#####ooR", "RRoooooooRR", "RRRRRRRRRRR"}},  // 11x12
+        {{"RoooooooRRR", "oo#####ooRR", "o##ooo##oRR", "o#oRRRo#oRR", "o#oRRRo#oRR", "o#oRRRo#oRR",
+          "o#oRRRo#oRR", "o#oRRRo#oRR", "o##ooo##oRR", "oo#####ooRR", "RoooooooRRR", "RRRRRRRRRRR"}},  // 11x12
         {{"RooooR", "oo##oR", "o###oR", "oo##oR", "Ro##oR", "Ro##oR", "Ro##oR", "Ro##oR", "Ro##oR",
           "Ro##oR", "oo##oo", "o####o", "oooooo"}},  // 6x13
         {{"ooooooR", "o####oo", "oooo##o", "RRRo##o", "RRRo##o", "Roo##oo", "Ro##ooR", "o##ooRR",
