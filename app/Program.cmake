@@ -1,1 +1,19 @@
+# The program: the main window's library (tests build it too) and build/bin/tavrin. The user guide
+# ships beside the program as bin/doc/guide.md with its pictures.
+file(GLOB TAVRIN_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+list(REMOVE_ITEM TAVRIN_APP_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+tavrin_library(tavrin_app SOURCES ${TAVRIN_APP_SOURCES}
+  DEPS tavrin_control tavrin_board tavrin_ui tavrin_settings_dialog tavrin_settings
+       tavrin_autoplay tavrin_capture tavrin_vision tavrin_x11 Qt6::Widgets)
+set_target_properties(tavrin_app PROPERTIES AUTOMOC ON)
 
+add_executable(tavrin ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+target_link_libraries(tavrin PRIVATE tavrin_app)
+
+add_custom_command(TARGET tavrin POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:tavrin>/doc
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/docs/guide.md
+          $<TARGET_FILE_DIR:tavrin>/doc/guide.md
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/docs/images
+          $<TARGET_FILE_DIR:tavrin>/doc/images
+  VERBATIM)

@@ -1,0 +1,38 @@
+#include "app/CTavrinApp.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdlib>
+
+#include "app/CTavrinDlg.h"
+#include "platform/x11/X11Desktop.h"
+
+namespace tavrin {
+
+int CTavrinApp::Run(int argc, char** argv) {
+    // The program watches and clicks other windows of the X server, so its own window must be an
+    // X window on that server too (under Wayland: through XWayland).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavrin"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    std::unique_ptr<X11Desktop> desktop = X11Desktop::Open();
+    if (!desktop) {
+        QMessageBox::critical(nullptr, QStringLiteral("Tavrin"),
+                              QStringLiteral("Tavrin needs an X11 desktop (an X server or "
+                                             "XWayland) and could not connect to one."));
+        return EXIT_FAILURE;
+    }
+
+    {
+        CTavrinDlg dlg(*desktop);
+        dlg.DoModal();
+    }  // the board stops its worker here, before the desktop goes away
+    return EXIT_SUCCESS;
+}
+
+}  // namespace tavrin

@@ -1,0 +1,446 @@
+#include "app/CTavrinDlg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "app/BoardLayers.h"
+#include "app/CAboutDlg.h"
+#include "app/GuideViewer.h"
+#include "app/core/BoardGameAccess.h"
+#include "board/CBoardPanel.h"
+#include "board/PanelPictures.h"
+#include "capture/GameScreen.h"
+#include "settings/Config.h"
+#include "settings/Paths.h"
+#include "settings/dialog/OptionsDialog.h"
+#include "settings/dialog/SoundPlayer.h"
+#include "ui/ResourceImage.h"
+#include "ui/StatusBarTicker.h"
+
+namespace tavrin {
+
+namespace {
+
+constexpr int kSkinBitmap = 577;
+constexpr int kProgramIcon = 128;
+constexpr int kCollapseOffset = 234;
+constexpr int kTrayId = 129;
+constexpr int kTickerHostId = 1061;
+constexpr const char* kCaption = "Tavrin 2.4 - Pogo Version";
+constexpr const char* kSysAboutText = "&About Tavrin...";  // string 101
+constexpr const char* kTrayTip = "Tavrin";                // string 107
+
+struct ButtonPlace {
+    int x, y;
+};
+constexpr ButtonPlace kShowHintAt{7, 235};
+constexpr ButtonPlace kPlayHintAt{7, 265};
+constexpr ButtonPlace kStartAt{115, 235};
+constexpr ButtonPlace kCollapseAt{115, 265};
+constexpr int kButtonW = 105;
+constexpr int kButtonH = 31;
+
+QIcon ProgramIcon() {
+    const QPixmap picture = LoadResourcePixmap(kProgramIcon);
+    return picture.isNull() ? QIcon() : QIcon(picture);
+}
+
+}  // namespace
+
+CTavrinDlg::CTavrinDlg(IDesktop& desktop, IGameAccess* game, QWidget* parent)
+    : CSkinDialog(kSkinBitmap, parent), m_desktop(desktop),
+      m_layers(std::make_unique<BoardLayers>(desktop)),
+      m_board(std::make_unique<CTavrinBoard>(desktop)) {
+    m_layers->Install(*m_board);
+    if (game) {
+        m_game = game;
+    } else {
+        m_ownGame = std::make_unique<BoardGameAccess>(*m_board);
+        m_game = m_ownGame.get();
+    }
+    m_options.Load();
+    m_loop = std::make_unique<ControlLoop>(*m_board, m_options, *m_game, m_desktop,
+                                           static_cast<ITimerHost&>(*this),
+                                           static_cast<IControlView&>(*this));
+
+    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowIcon(ProgramIcon());
+
+    m_panel = new CBoardPanel(*m_board, Client());
+    m_panel->move(0, 0);
+    m_panel->lower();
+    m_tickerHost = new QWidget(Client());
+    m_tickerHost->setObjectName(QStringLiteral("ctl%1").arg(kTickerHostId));
+    m_tickerHost->hide();
+    BuildMenus();
+    connect(&m_tray, &CSystemTray::command, this, [this](int cmd) { Dispatch(cmd); });
+
+    m_btnShowHint->setObjectName(QStringLiteral("ctl1011"));
+    m_btnStart->setObjectName(QStringLiteral("ctl1004"));
+    m_btnPlayHint->setObjectName(QStringLiteral("ctl1012"));
+    m_btnCollapse->setObjectName(QStringLiteral("ctl1013"));
+    connect(m_btnStart, &QAbstractButton::clicked, this, [this] { m_loop->OnStartStop(); });
+    connect(m_btnShowHint, &QAbstractButton::clicked, this, [this] { m_loop->OnShowHint(); });
+    connect(m_btnPlayHint, &QAbstractButton::clicked, this, [this] { m_loop->OnPlayHint(); });
+    connect(m_btnCollapse, &QAbstractButton::clicked, this, [this] { OnCollapse(); });
+}
+
+CTavrinDlg::~CTavrinDlg() {
+    for (auto& [id, timer] : m_timers) timer->stop();
+    // The worker stops before the delegates it runs through go away.
+    m_board.reset();
+    if (g_hMainWnd.load() == static_cast<WindowId>(winId())) g_hMainWnd = kNoWindow;
+}
+
+int CTavrinDlg::DoModal() {
+    OnInitDialog();
+    return exec();
+}
+
+void CTavrinDlg::BuildMenus() {
+    m_menuBar = new QMenuBar(this);
+    // The menu bar matches the dark skin below it.
+    m_menuBar->setStyleSheet(QStringLiteral(
+        "QMenuBar { background: #16191d; color: #e8dcc0; padding: 1px 2px; }"
+        "QMenuBar::item { background: transparent; padding: 3px 7px; }"
+        "QMenuBar::item:selected { background: #3a3220; color: #ffd97a; }"
+        "QMenuBar::item:pressed { background: #4a3f26; color: #ffd97a; }"));
+    layout()->setMenuBar(m_menuBar);
+
+    QMenu* options = m_menuBar->addMenu(tr("&Options"));
+    options->addAction(tr("&Program options..."), this, [this] { Dispatch(kCmdOptions); });
+    options->addSeparator();
+    options->addAction(tr("Request a feature"), this, [this] { Dispatch(kCmdRequestFeature); });
+
+    m_roomsMenu = m_menuBar->addMenu(tr("&Rooms"));
+    m_roomsMenu->addAction(QStringLiteral("ID_ROOMS"));  // placeholder until BuildRoomsMenu
+
+    QMenu* help = m_menuBar->addMenu(tr("&Help"));
+    help->addAction(tr("&About..."), this, [this] { Dispatch(kCmdAbout); });
+    help->addSeparator();
+    help->addAction(tr("&Website"), this, [this] { Dispatch(kCmdWebsite); });
+    help->addAction(tr("&Instructions"), this, [this] { Dispatch(kCmdInstructions); });
+    help->addSeparator();
+    help->addAction(tr("&Submit a bug report"), this, [this] { Dispatch(kCmdBugReport); });
+}
+
+void CTavrinDlg::BuildRoomsMenu() {
+    const QList<QAction*> popups = m_menuBar->actions();
+    if (popups.size() < 2 || !popups[1]->menu()) return;
+    QMenu* rooms = popups[1]->menu();
+    const QList<QAction*> items = rooms->actions();
+    if (!items.isEmpty()) {
+        rooms->removeAction(items[0]);
+        delete items[0];
+    }
+    CConfig config;
+    for (const RoomsTable::Item& item : m_rooms.Build(config)) {
+        const int command = item.command;
+        rooms->addAction(QString::fromStdString(item.text), this,
+                         [this, command] { OnRoomCommand(command); });
+    }
+}
+
+void CTavrinDlg::OnInitDialog() {
+    if (m_bInitDone) return;
+    m_bInitDone = true;
+
+    InitSkin();
+    g_hMainWnd = static_cast<WindowId>(winId());
+
+    m_btnShowHint->setGeometry(kShowHintAt.x, kShowHintAt.y, kButtonW, kButtonH);
+    m_btnPlayHint->setGeometry(kPlayHintAt.x, kPlayHintAt.y, kButtonW, kButtonH);
+    m_btnStart->setGeometry(kStartAt.x, kStartAt.y, kButtonW, kButtonH);
+    m_btnCollapse->setGeometry(kCollapseAt.x, kCollapseAt.y, kButtonW, kButtonH);
+    ApplyDpiSizing();
+
+    m_bExpanded = true;
+    BuildRoomsMenu();
+
+    m_tray.Create(QString::fromLatin1(kTrayTip), windowIcon(), kTrayId);
+    m_tray.SetMenuDefaultItem(kCmdRestore, false);
+    m_tray.HideIcon();
+
+    m_loop->Start();
+
+    const QRect rc = Client()->rect();
+    m_tickerHost->setGeometry(rc.width() - 85, rc.height() - 18, 83, 14);
+
+    // Ctrl held while the window opens (now, or pressed since the last look) keeps the news
+    // ticker off for the whole run.
+    auto ctrlDown = [this] {
+        return m_desktop.IsCtrlDown() ||
+               (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
+    };
+    if (!ctrlDown()) m_bTickerStarted = StartTicker();
+}
+
+void CTavrinDlg::ApplyDpiSizing() {
+    // Qt scales the whole window for a high-resolution display by itself; only a display that
+    // reports more than 96 dpi without that scaling gets the window enlarged by the fixed factors.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || devicePixelRatioF() > 1.0) return;
+    const auto size = DpiWindowSize(static_cast<int>(screen->logicalDotsPerInchX()),
+                                    static_cast<int>(screen->logicalDotsPerInchY()),
+                                    {Skin().width(), Skin().height()});
+    if (!size) return;
+    // The menu bar and the window frame take the extra room; the client keeps the skin's size
+    // unless the frame needs less.
+    const int chrome = m_menuBar->sizeHint().height();
+    const int clientH = std::max(kClientHeight, size->height - chrome - 30);
+    SetClientSize(std::max(kClientWidth, size->width - 6), clientH);
+}
+
+// --- commands ---
+
+void CTavrinDlg::Dispatch(int command) {
+    switch (command) {
+        case kCmdOptions: OnOptions(); break;
+        case kCmdAbout:
+        case kCmdSysAbout: OnAbout(); break;
+        case kCmdRestore: OnRestore(); break;
+        case kCmdExit: reject(); break;
+        case kCmdWebsite:
+        case kCmdInstructions:
+        case kCmdBugReport:
+        case kCmdRequestFeature: OnSupportCommand(command); break;
+        default: break;
+    }
+}
+
+void CTavrinDlg::OnCollapse() {
+    m_nCollapseOffset = kCollapseOffset;
+    const int dy = m_bExpanded ? -kCollapseOffset : kCollapseOffset;
+    for (CBitmapBtn* btn : {m_btnStart, m_btnPlayHint, m_btnShowHint, m_btnCollapse})
+        btn->move(btn->x(), btn->y() + dy);
+    if (m_bExpanded) {
+        m_panel->hide();
+        m_btnCollapse->setText(tr("Expand"));
+        m_btnCollapse->SetBitmaps(64, 62, 63, 65);
+        m_bExpanded = false;
+    } else {
+        m_panel->show();
+        m_btnCollapse->setText(tr("Collapse"));
+        m_btnCollapse->SetBitmaps(60, 58, 59, 61);
+        m_bExpanded = true;
+    }
+    SetClientSize(Client()->width(), Client()->height() + dy);
+    CConfig config;
+    config.WriteInt(kWindowSection, kKeyExpanded, m_bExpanded ? 1 : 0);
+    Client()->update();
+}
+
+void CTavrinDlg::OnOptions() {
+    ProgramOptions edited = m_options;
+    bool ok;
+    if (m_runOptions) {
+        ok = m_runOptions(edited);
+    } else {
+        COptionsDialog dlg(m_options, this);
+        ok = dlg.exec() == QDialog::Accepted;
+        if (ok) edited = dlg.Values();
+    }
+    if (!ok) return;
+    const int playWithRobot = m_options.PlayWithRobot;
+    m_options = edited;
+    m_options.PlayWithRobot = playWithRobot;  // no control edits it
+    m_options.Save();
+    m_loop->ApplyOptions(false);
+}
+
+void CTavrinDlg::OnAbout() {
+    CAboutDlg about(this);
+    about.m_openUrl = m_openUrl;
+    about.exec();
+}
+
+void CTavrinDlg::OnRestore() {
+    showNormal();
+    raise();
+    activateWindow();
+    if (!m_options.MinimizeToTray && isVisible()) m_tray.HideIcon();
+}
+
+void CTavrinDlg::OnRoomCommand(int command) {
+    if (const auto address = m_rooms.AddressFor(command)) {
+        if (m_openUrl)
+            m_openUrl(*address);
+        else
+            OpenUrl(*address);
+    }
+}
+
+void CTavrinDlg::OnSupportCommand(int command) {
+    if (command == kCmdInstructions) {
+        const QString guide = GuidePath();
+        if (QFileInfo::exists(guide)) ShowGuide(guide, this);
+        return;
+    }
+    const char* key = command == kCmdWebsite     ? kKeyWebsite
+                      : command == kCmdBugReport ? kKeyBugReport
+                                                 : kKeyFeatureRequest;
+    CConfig config;
+    const std::string address = config.GetString(kSupportSection, key, "");
+    if (address.empty()) return;
+    if (m_openUrl)
+        m_openUrl(address);
+    else
+        OpenUrl(address);
+}
+
+void CTavrinDlg::OpenUrl(const std::string& address) {
+    if (!IsWebAddress(address)) return;
+    // The desktop's opener starts the browser directly with the address as one argument.
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
+}
+
+QString CTavrinDlg::GuidePath() {
+    return QString::fromStdString(MakeFullPath(GetModuleFolder(), "doc/guide.md"));
+}
+
+// --- window events ---
+
+void CTavrinDlg::keyPressEvent(QKeyEvent* event) {
+    // Enter ends the window like Esc does (the dialog has no default button).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    CSkinDialog::keyPressEvent(event);
+}
+
+void CTavrinDlg::changeEvent(QEvent* event) {
+    CSkinDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
+    // Minimise to the notification area only where there is one; otherwise a normal minimise,
+    // so that the window can always be brought back.
+    if (m_options.MinimizeToTray && m_tray.IsEnabled()) {
+        QTimer::singleShot(0, this, [this] {
+            hide();
+            m_tray.ShowIcon();
+        });
+    }
+}
+
+void CTavrinDlg::contextMenuEvent(QContextMenuEvent* event) {
+    // The window menu of X11 window managers cannot be extended; this menu stands in for it.
+    QMenu menu(this);
+    menu.addAction(QString::fromLatin1(kSysAboutText), this, [this] { Dispatch(kCmdSysAbout); });
+    menu.addSeparator();
+    menu.addAction(tr("Mi&nimize"), this, [this] { showMinimized(); });
+    menu.addAction(tr("&Close"), this, [this] { reject(); });
+    menu.exec(event->globalPos());
+}
+
+void CTavrinDlg::closeEvent(QCloseEvent* event) {
+    KillTimer(kTimerMonitor);
+    CSkinDialog::closeEvent(event);
+}
+
+void CTavrinDlg::ClientResized() {
+    CSkinDialog::ClientResized();
+    if (m_panel) m_panel->update();
+}
+
+// --- IControlView ---
+
+CBitmapBtn* CTavrinDlg::Button(int id) const {
+    switch (id) {
+        case kBtnStartStop: return m_btnStart;
+        case kBtnShowHint: return m_btnShowHint;
+        case kBtnPlayHint: return m_btnPlayHint;
+        case kBtnCollapse: return m_btnCollapse;
+        default: return nullptr;
+    }
+}
+
+void CTavrinDlg::EnableButton(int buttonId, bool enable) {
+    if (CBitmapBtn* btn = Button(buttonId)) btn->setEnabled(enable);
+}
+
+void CTavrinDlg::SetStartStopLook(bool stop) {
+    if (stop) {
+        m_btnStart->SetBitmaps(70, 71, 72, 73);
+        m_btnStart->setText(tr("Stop"));
+    } else {
+        m_btnStart->SetBitmaps(56, 54, 55, 57);
+        m_btnStart->setText(tr("Start"));
+    }
+    m_btnStart->update();
+}
+
+void CTavrinDlg::SetStatusText(int slot, const std::string& text) {
+    CSkinDialog::SetStatusText(slot, QString::fromStdString(text), true);
+}
+
+void CTavrinDlg::RepaintBoard() {
+    if (m_panel) m_panel->update();
+}
+
+void CTavrinDlg::SetBusyCursor(bool busy) {
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void CTavrinDlg::ApplyTopmost(bool topmost) {
+    if (topmost != m_bTopmost) {
+        m_bTopmost = topmost;
+        const bool shown = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+        if (shown) show();  // changing the flags hides a shown window
+    }
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
+}
+
+void CTavrinDlg::PlaySoundFile(const std::string& path) { PlaySoundAsync(path); }
+
+// --- ITimerHost ---
+
+void CTavrinDlg::SetTimer(int id, std::uint32_t periodMs) {
+    QTimer*& timer = m_timers[id];
+    if (!timer) {
+        timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this, id] { m_loop->OnTimer(id); });
+    }
+    timer->start(static_cast<int>(periodMs));
+}
+
+void CTavrinDlg::KillTimer(int id) {
+    const auto it = m_timers.find(id);
+    if (it != m_timers.end()) it->second->stop();
+}
+
+}  // namespace tavrin
+namespace tavrin {
+
+bool CTavrinDlg::StartTicker() {
+    if (!m_ticker) m_ticker = std::make_unique<StatusBarTicker>();
+    CConfig config;
+    m_ticker->Init(this, kTickerHostId, ReadTickerUrl(config), {"ALL", "CASINOISLAND", "CARD", "POGO"},
+                   0x00FFFFFF, 0x000000FF);
+    m_ticker->Start();
+    return true;
+}
+
+}  // namespace tavrin

@@ -1,0 +1,138 @@
+#pragma once
+// CTavrinDlg: the program's main window. It shows the board panel, the four picture buttons, the
+// two status slots and the menu bar, owns the board, the options and the Rooms table, and binds
+// the control loop to Qt: the loop's timers are QTimers of this window and its view is this
+// window.
+
+#include <QPointer>
+
+#include <map>
+#include <memory>
+
+#include "app/core/ControlLoop.h"
+#include "app/core/WindowRules.h"
+#include "settings/ProgramOptions.h"
+#include "ui/CSkinDialog.h"
+#include "ui/CSystemTray.h"
+
+class QMenu;
+class QMenuBar;
+class QTimer;
+
+namespace tavrin {
+
+class CBoardPanel;
+class StatusBarTicker;
+struct BoardLayers;
+
+// Command ids of the main window's menus.
+enum DialogCommand : int {
+    kCmdRequestFeature = 32772,
+    kCmdAbout = 57664,
+    kCmdWebsite = 32839,
+    kCmdInstructions = 32840,
+    kCmdBugReport = 32842,
+    kCmdSysAbout = 16,
+};
+
+// The settings of the support commands: web addresses in section "SUPPORT"; an empty or missing
+// address leaves its menu item without effect.
+inline constexpr const char* kSupportSection = "SUPPORT";
+inline constexpr const char* kKeyWebsite = "Website";
+inline constexpr const char* kKeyBugReport = "BugReport";
+inline constexpr const char* kKeyFeatureRequest = "FeatureRequest";
+
+class CTavrinDlg final : public CSkinDialog, private IControlView, private ITimerHost {
+    Q_OBJECT
+public:
+    // Builds the board on `desktop` with the program's game finder, reader and player, and loads
+    // the options from the settings file. `game` replaces the board's own search and read (tests);
+    // null uses the board's.
+    explicit CTavrinDlg(IDesktop& desktop, IGameAccess* game = nullptr, QWidget* parent = nullptr);
+    ~CTavrinDlg() override;
+
+    // Initialises the window (once) and runs it modally; returns when it closes.
+    int DoModal();
+    // The initialisation in order: menus, buttons, sizes, the tray icon, the options, the first
+    // search for the game, the timers, the ticker unless Ctrl is held.
+    void OnInitDialog();
+
+    CTavrinBoard& Board() { return *m_board; }
+    ProgramOptions& Options() { return m_options; }
+    ControlLoop& Loop() { return *m_loop; }
+    CSystemTray& Tray() { return m_tray; }
+    CBoardPanel* Panel() const { return m_panel; }
+    QMenuBar* MenuBar() const { return m_menuBar; }
+    bool TickerStarted() const { return m_bTickerStarted; }
+
+    // Commands, public so that tests and the tray menu reach them.
+    void OnCollapse();
+    void OnOptions();
+    void OnAbout();
+    void OnRestore();
+    void OnRoomCommand(int command);
+    void OnSupportCommand(int command);
+    // Hands a web address to the desktop's browser; anything but an http(s) address is ignored.
+    static void OpenUrl(const std::string& address);
+    // Where the user guide ships: "doc/guide.md" beside the program.
+    static QString GuidePath();
+
+    // Test hooks: replace what would open a dialog or a browser.
+    std::function<void(const std::string&)> m_openUrl;
+    std::function<bool(ProgramOptions&)> m_runOptions;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void ClientResized() override;
+
+private:
+    // IControlView
+    void EnableButton(int buttonId, bool enable) override;
+    void SetStartStopLook(bool stop) override;
+    void SetStatusText(int slot, const std::string& text) override;
+    void RepaintBoard() override;
+    bool IsExpanded() override { return m_bExpanded; }
+    bool IsWindowVisible() override { return isVisible(); }
+    void SetBusyCursor(bool busy) override;
+    void ApplyTopmost(bool topmost) override;
+    void PlaySoundFile(const std::string& path) override;
+    void ShowTrayIcon() override { m_tray.ShowIcon(); }
+    void HideTrayIcon() override { m_tray.HideIcon(); }
+    // ITimerHost
+    void SetTimer(int id, std::uint32_t periodMs) override;
+    void KillTimer(int id) override;
+
+    void BuildMenus();
+    void BuildRoomsMenu();
+    void ApplyDpiSizing();
+    // Starts the news strip over the ticker host; false when it cannot start.
+    bool StartTicker();
+    CBitmapBtn* Button(int id) const;
+    void Dispatch(int command);
+
+    IDesktop& m_desktop;
+    CSystemTray m_tray;
+    // The board's delegates outlive the board (its destruction stops the worker through them).
+    std::unique_ptr<BoardLayers> m_layers;
+    std::unique_ptr<CTavrinBoard> m_board;
+    std::unique_ptr<IGameAccess> m_ownGame;
+    IGameAccess* m_game;
+    ProgramOptions m_options;
+    RoomsTable m_rooms;
+    std::unique_ptr<ControlLoop> m_loop;
+    std::unique_ptr<StatusBarTicker> m_ticker;
+
+    CBoardPanel* m_panel = nullptr;
+    QWidget* m_tickerHost = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    QMenu* m_roomsMenu = nullptr;
+    std::map<int, QTimer*> m_timers;
+    bool m_bInitDone = false;
+    bool m_bTickerStarted = false;
+    bool m_bTopmost = false;
+};
+
+}  // namespace tavrin
