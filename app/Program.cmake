@@ -10,10 +10,13 @@ set_target_properties(tavrin_app PROPERTIES AUTOMOC ON)
 add_executable(tavrin ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
 target_link_libraries(tavrin PRIVATE tavrin_app)
 
-add_custom_command(TARGET tavrin POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:tavrin>/doc
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/docs/guide.md
-          $<TARGET_FILE_DIR:tavrin>/doc/guide.md
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/docs/images
-          $<TARGET_FILE_DIR:tavrin>/doc/images
-  VERBATIM)
+set(_guide_commands COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:tavrin>/doc)
+if(EXISTS ${PROJECT_SOURCE_DIR}/docs/guide.md)
+  list(APPEND _guide_commands COMMAND ${CMAKE_COMMAND} -E copy_if_different
+       ${PROJECT_SOURCE_DIR}/docs/guide.md $<TARGET_FILE_DIR:tavrin>/doc/guide.md)
+endif()
+if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/docs/images)
+  list(APPEND _guide_commands COMMAND ${CMAKE_COMMAND} -E copy_directory
+       ${PROJECT_SOURCE_DIR}/docs/images $<TARGET_FILE_DIR:tavrin>/doc/images)
+endif()
+add_custom_command(TARGET tavrin POST_BUILD ${_guide_commands} VERBATIM)
