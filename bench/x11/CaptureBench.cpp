@@ -35,7 +35,8 @@ Setup& Shared() {
         spec.overrideRedirect = true;
         spec.rect = {0, 0, 1920, 1080};
         std::vector<std::uint32_t> pixels(1920 * 1080);
-        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint32_t(i * 2654435761u) & 0xFFFFFF;
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = std::uint32_t(i * 2654435761u) & 0xFFFFFF;
         if (s.apps) s.apps->ShowPixels(s.apps->Create(spec), 1920, 1080, pixels);
         s.desktop = tavrin::X11Desktop::Open(s.server->Name());
         return s;

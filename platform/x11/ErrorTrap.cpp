@@ -46,7 +46,8 @@ int ErrorTrap::Handler(Display* display, XErrorEvent* event) {
     ErrorTrap* outermost = nullptr;
     for (ErrorTrap* trap = g_activeTrap.load(); trap != nullptr; trap = trap->m_outer) {
         if (trap->m_display == display) {
-            if (trap->m_firstError == 0) trap->m_firstError = event->error_code ? event->error_code : -1;
+            if (trap->m_firstError == 0)
+                trap->m_firstError = event->error_code ? event->error_code : -1;
             return 0;
         }
         outermost = trap;

@@ -19,7 +19,7 @@
 namespace tavrin::x11 {
 
 class ErrorTrap {
-public:
+  public:
     explicit ErrorTrap(Display* display);
     ~ErrorTrap();
     ErrorTrap(const ErrorTrap&) = delete;
@@ -30,7 +30,7 @@ public:
     // The first error code recorded (0 when none), without syncing.
     int FirstError() const { return m_firstError; }
 
-private:
+  private:
     static int Handler(Display* display, XErrorEvent* event);
 
     Display* m_display;

@@ -17,7 +17,7 @@
 namespace tavrin::x11 {
 
 class ScreenCapture {
-public:
+  public:
     explicit ScreenCapture(XConnection& conn);
     ~ScreenCapture();
     ScreenCapture(const ScreenCapture&) = delete;
@@ -32,7 +32,7 @@ public:
     // screen; false when nothing could be read.
     bool Capture(const Rect& rect, ScreenImage& out);
 
-private:
+  private:
     XImage* GrabShared(const Rect& clip);
     XImage* GrabPlain(const Rect& clip);
     bool EnsureSegment(std::size_t bytes);

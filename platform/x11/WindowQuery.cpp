@@ -12,7 +12,7 @@ namespace tavrin::x11 {
 
 namespace {
 
-constexpr long kIconicState = 3;     // ICCCM WM_STATE value of a minimised window
+constexpr long kIconicState = 3;       // ICCCM WM_STATE value of a minimised window
 constexpr int kClientSearchDepth = 3;  // frame -> (plate ->) client, with room to spare
 constexpr std::size_t kMaxDescendants = 20000;
 
@@ -123,11 +123,16 @@ WindowRole ReadRole(XConnection& conn, Window w) {
         AtomId atom;
         WindowRole role;
     } table[] = {
-        {kTypeDesktop, WindowRole::Desktop},  {kTypeDock, WindowRole::Dock},
-        {kTypeToolbar, WindowRole::Toolbar},  {kTypeMenu, WindowRole::Menu},
-        {kTypeDropdownMenu, WindowRole::Menu}, {kTypePopupMenu, WindowRole::Menu},
-        {kTypeCombo, WindowRole::Menu},       {kTypeSplash, WindowRole::Splash},
-        {kTypeNotification, WindowRole::Notification}, {kTypeTooltip, WindowRole::Tooltip},
+        {kTypeDesktop, WindowRole::Desktop},
+        {kTypeDock, WindowRole::Dock},
+        {kTypeToolbar, WindowRole::Toolbar},
+        {kTypeMenu, WindowRole::Menu},
+        {kTypeDropdownMenu, WindowRole::Menu},
+        {kTypePopupMenu, WindowRole::Menu},
+        {kTypeCombo, WindowRole::Menu},
+        {kTypeSplash, WindowRole::Splash},
+        {kTypeNotification, WindowRole::Notification},
+        {kTypeTooltip, WindowRole::Tooltip},
         {kTypeDialog, WindowRole::Dialog},
     };
     // The list is in the client's order of preference; the first type we know decides.
@@ -212,12 +217,14 @@ std::vector<Window> StackedClients(XConnection& conn) {
     if (WindowManagerRunning(conn)) {
         ErrorTrap trap(dpy);
         Property p;
-        if (ReadProperty(dpy, conn.Root(), conn.At(kNetClientListStacking), XA_WINDOW, 1 << 16, p) &&
+        if (ReadProperty(dpy, conn.Root(), conn.At(kNetClientListStacking), XA_WINDOW, 1 << 16,
+                         p) &&
             p.format == 32) {
             std::vector<Window> list;
             list.reserve(p.count);
             // The property runs bottom to top.
-            for (unsigned long i = p.count; i-- > 0;) list.push_back(static_cast<Window>(p.Longs()[i]));
+            for (unsigned long i = p.count; i-- > 0;)
+                list.push_back(static_cast<Window>(p.Longs()[i]));
             return list;
         }
     }

@@ -68,13 +68,17 @@ X11Desktop::~X11Desktop() {
     m_state->capture.reset();  // detaches the shared-memory segment while the connection is open
 }
 
-std::uint32_t X11Desktop::TickCount() { return SystemClock().TickCount(); }
-void X11Desktop::Sleep(std::uint32_t ms) { SystemClock().Sleep(ms); }
+std::uint32_t X11Desktop::TickCount() {
+    return SystemClock().TickCount();
+}
+void X11Desktop::Sleep(std::uint32_t ms) {
+    SystemClock().Sleep(ms);
+}
 
 // Every operation: take the connection's lock, answer "nothing" once the server is gone.
-#define TAVRIN_X11_LOCK(fallback)               \
-    XConnection& conn = *m_state->conn;         \
-    auto lock = conn.Lock();                    \
+#define TAVRIN_X11_LOCK(fallback)       \
+    XConnection& conn = *m_state->conn; \
+    auto lock = conn.Lock();            \
     if (!conn.Alive()) return fallback
 
 std::vector<WindowInfo> X11Desktop::TopLevelWindows() {

@@ -23,7 +23,7 @@ namespace tavrin {
 enum class CapturePath { Automatic, SharedMemory, GetImage };
 
 class X11Desktop final : public IDesktop {
-public:
+  public:
     // Connects to the named display (empty: $DISPLAY). Null when no connection can be made.
     static std::unique_ptr<X11Desktop> Open(const std::string& displayName = {});
     ~X11Desktop() override;
@@ -78,7 +78,7 @@ public:
     // False once the connection to the X server is lost.
     bool Connected();
 
-private:
+  private:
     struct State;
     explicit X11Desktop(std::unique_ptr<State> state);
     std::unique_ptr<State> m_state;

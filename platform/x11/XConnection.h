@@ -39,7 +39,7 @@ enum AtomId : int {
 };
 
 class XConnection {
-public:
+  public:
     // Null when the display cannot be opened.
     static std::unique_ptr<XConnection> Open(const std::string& name);
     ~XConnection();
@@ -55,7 +55,7 @@ public:
     // False once the server went away; checked under the lock before every request.
     bool Alive() const { return !m_lost.load(); }
 
-private:
+  private:
     XConnection(Display* display);
     static int IoErrorHandler(Display* display);
     static void IoErrorExit(Display* display, void* self);

@@ -7,7 +7,9 @@ namespace tavrin::x11 {
 
 namespace {
 
-unsigned int PhysicalNumber(MouseButton button) { return button == MouseButton::Left ? 1u : 3u; }
+unsigned int PhysicalNumber(MouseButton button) {
+    return button == MouseButton::Left ? 1u : 3u;
+}
 
 // The logical button that a physical button produces under the current pointer mapping.
 unsigned int LogicalNumber(XConnection& conn, unsigned int physical) {
@@ -66,7 +68,9 @@ bool PhysicalButtonDown(XConnection& conn, MouseButton button) {
     return (mask & (Button1Mask << (logical - 1))) != 0;
 }
 
-bool PointerButtonsSwapped(XConnection& conn) { return LogicalNumber(conn, 1) == 3; }
+bool PointerButtonsSwapped(XConnection& conn) {
+    return LogicalNumber(conn, 1) == 3;
+}
 
 bool ControlKeyDown(XConnection& conn) {
     char keys[32] = {};

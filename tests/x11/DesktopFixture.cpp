@@ -8,7 +8,8 @@ void DesktopFixture::Start(const ServerOptions& options) {
     apps.reset();
     desktop.reset();
     server = std::make_unique<PrivateServer>(options);
-    ASSERT_TRUE(server->Ready()) << "could not start Xvfb" << (options.windowManager ? " and openbox" : "");
+    ASSERT_TRUE(server->Ready()) << "could not start Xvfb"
+                                 << (options.windowManager ? " and openbox" : "");
     desktop = X11Desktop::Open(server->Name());
     ASSERT_NE(desktop, nullptr);
     apps = TestDisplay::Open(server->Name());
@@ -21,7 +22,8 @@ WindowId DesktopFixture::CreateShown(const TestWindowSpec& spec) {
     EXPECT_TRUE(WaitUntil([&] {
         auto info = managed ? Listed(id) : desktop->GetWindow(id);
         return info && info->visible;
-    })) << "window '" << spec.title << "' never showed";
+    })) << "window '"
+        << spec.title << "' never showed";
     return id;
 }
 

@@ -13,7 +13,7 @@
 namespace tavrin::x11test {
 
 class DesktopFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Start(ServerOptions{}); }
 
     // Replaces the server; tests that need another screen or no manager call it first thing.

@@ -18,7 +18,8 @@ namespace {
 std::vector<std::uint32_t> ToRgb(const art::Canvas& canvas) {
     std::vector<std::uint32_t> out;
     out.reserve(canvas.Pixels().size());
-    for (const art::Rgb& p : canvas.Pixels()) out.push_back(std::uint32_t(p.r) << 16 | p.g << 8 | p.b);
+    for (const art::Rgb& p : canvas.Pixels())
+        out.push_back(std::uint32_t(p.r) << 16 | p.g << 8 | p.b);
     return out;
 }
 
@@ -101,7 +102,8 @@ TEST_F(GameOnScreenTest, FoundLocatedReadAndClickedThroughTheRealDesktop) {
     // button's click point, (218, 441) of the click frame, which sits 8 pixels left of and 6
     // above the capture frame; then the pointer goes back to where the user left it.
     const Point userPointer{20, 1000};
-    desktop->MovePointerNormalised(int(65535.0 / 1919 * userPointer.x), int(65535.0 / 1079 * userPointer.y));
+    desktop->MovePointerNormalised(int(65535.0 / 1919 * userPointer.x),
+                                   int(65535.0 / 1079 * userPointer.y));
     board.m_bPlayMoves = true;
     ASSERT_TRUE(board.PlayStep(true)) << board.m_strStatus;
     {

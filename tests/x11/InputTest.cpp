@@ -10,12 +10,15 @@ namespace tavrin::x11test {
 namespace {
 
 // How callers normalise a pixel: double precision, truncated.
-int Normalise(int pixel, int extent) { return int(65535.0 / (extent - 1) * pixel); }
+int Normalise(int pixel, int extent) {
+    return int(65535.0 / (extent - 1) * pixel);
+}
 
 TEST(NormalisedCoordsTest, EveryPixelOfEveryAxisComesBack) {
     for (int extent : {2, 3, 480, 640, 768, 1080, 1366, 1920, 2160, 2560, 3840, 7680, 32767}) {
         int wrong = 0;
-        for (int p = 0; p < extent; ++p) wrong += x11::NormalisedToPixel(Normalise(p, extent), extent) != p;
+        for (int p = 0; p < extent; ++p)
+            wrong += x11::NormalisedToPixel(Normalise(p, extent), extent) != p;
         EXPECT_EQ(wrong, 0) << "extent " << extent;
     }
     EXPECT_EQ(Normalise(960, 1920), 32784);
@@ -64,7 +67,8 @@ TEST_F(InputTest, ClickArrivesAtThePixelWithTheButtonPressed) {
         MouseButton button;
         unsigned int logical;
         Point at;
-    } cases[] = {{MouseButton::Left, 1, {467, 369}}, {MouseButton::Right, 3, {699, 499}},
+    } cases[] = {{MouseButton::Left, 1, {467, 369}},
+                 {MouseButton::Right, 3, {699, 499}},
                  {MouseButton::Left, 1, {400, 300}}};
     for (const auto& c : cases) {
         MoveTo(*desktop, c.at);

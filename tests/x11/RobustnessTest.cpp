@@ -1,11 +1,12 @@
 // What a live desktop does to the layer: windows vanish between listing and asking, another
 // toolkit owns the process-wide error handler, the X server goes away.
 
+#include <unistd.h>
+
 #include <atomic>
 #include <fstream>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 
 #include "tests/x11/DesktopFixture.h"
 
@@ -23,7 +24,8 @@ std::vector<std::string> OurSharedMemorySegments() {
         std::istringstream fields(line);
         long key, shmid, size, cpid;
         std::string mode;
-        if (fields >> key >> shmid >> mode >> size >> cpid && cpid == getpid()) perms.push_back(mode);
+        if (fields >> key >> shmid >> mode >> size >> cpid && cpid == getpid())
+            perms.push_back(mode);
     }
     return perms;
 }
@@ -43,7 +45,8 @@ TEST_F(RobustnessTest, ChurnWhileListingAndQuerying) {
         for (int i = 0; i < 1000; ++i) {
             TestWindowSpec spec;
             spec.title = "churn " + std::to_string(i);
-            spec.rect = {(i * 37) % 1500, (i * 53) % 800, (i * 37) % 1500 + 460, (i * 53) % 800 + 420};
+            spec.rect = {(i * 37) % 1500, (i * 53) % 800, (i * 37) % 1500 + 460,
+                         (i * 53) % 800 + 420};
             spec.overrideRedirect = i % 7 == 0;
             WindowId id = own->Create(spec);
             if (i % 3 == 0) {
@@ -88,7 +91,8 @@ TEST_F(RobustnessTest, ChurnWhileListingAndQuerying) {
             desktop->ForegroundWindow();
             desktop->PointerPosition();
             desktop->IsButtonDown(MouseButton::Left);
-            if (auto top = desktop->TopLevelWindows(); !top.empty()) desktop->BringToFront(top.front().id);
+            if (auto top = desktop->TopLevelWindows(); !top.empty())
+                desktop->BringToFront(top.front().id);
         }
     });
     churn.join();
@@ -164,7 +168,9 @@ TEST_F(RobustnessTest, ServerGoingAwayEndsNothing) {
     EXPECT_TRUE(OurSharedMemorySegments().empty());
 }
 
-TEST(X11DesktopOpen, NoServerIsNull) { EXPECT_EQ(X11Desktop::Open(":4097"), nullptr); }
+TEST(X11DesktopOpen, NoServerIsNull) {
+    EXPECT_EQ(X11Desktop::Open(":4097"), nullptr);
+}
 
 }  // namespace
 }  // namespace tavrin::x11test

@@ -17,15 +17,24 @@ namespace {
 const char* RoleName(tavrin::WindowRole role) {
     using tavrin::WindowRole;
     switch (role) {
-        case WindowRole::Normal: return "normal";
-        case WindowRole::Desktop: return "desktop";
-        case WindowRole::Dock: return "dock";
-        case WindowRole::Toolbar: return "toolbar";
-        case WindowRole::Menu: return "menu";
-        case WindowRole::Splash: return "splash";
-        case WindowRole::Notification: return "notification";
-        case WindowRole::Tooltip: return "tooltip";
-        case WindowRole::Dialog: return "dialog";
+        case WindowRole::Normal:
+            return "normal";
+        case WindowRole::Desktop:
+            return "desktop";
+        case WindowRole::Dock:
+            return "dock";
+        case WindowRole::Toolbar:
+            return "toolbar";
+        case WindowRole::Menu:
+            return "menu";
+        case WindowRole::Splash:
+            return "splash";
+        case WindowRole::Notification:
+            return "notification";
+        case WindowRole::Tooltip:
+            return "tooltip";
+        case WindowRole::Dialog:
+            return "dialog";
     }
     return "?";
 }
@@ -61,14 +70,19 @@ int main(int argc, char** argv) {
     }
     if (verb == "at" && argc == 4) {
         auto id = desktop->TopLevelWindowAt({std::atoi(argv[2]), std::atoi(argv[3])});
-        if (id == desktop->DesktopWindow()) std::printf("the desktop\n");
-        else if (auto info = desktop->GetWindow(id)) PrintWindow(*info);
-        else std::printf("no window\n");
+        if (id == desktop->DesktopWindow())
+            std::printf("the desktop\n");
+        else if (auto info = desktop->GetWindow(id))
+            PrintWindow(*info);
+        else
+            std::printf("no window\n");
         return 0;
     }
     if (verb == "active") {
-        if (auto info = desktop->GetWindow(desktop->ForegroundWindow())) PrintWindow(*info);
-        else std::printf("no active window\n");
+        if (auto info = desktop->GetWindow(desktop->ForegroundWindow()))
+            PrintWindow(*info);
+        else
+            std::printf("no active window\n");
         return 0;
     }
     if (verb == "screen") {

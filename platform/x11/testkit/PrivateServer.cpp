@@ -29,6 +29,8 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& display, in
     if (devnull >= 0) {
         dup2(devnull, STDIN_FILENO);
         dup2(devnull, STDOUT_FILENO);
+        // TAVRIN_X11_VERBOSE=1 keeps the server's and the manager's complaints on stderr, for
+        // debugging a test set-up.
         if (!getenv("TAVRIN_X11_VERBOSE")) dup2(devnull, STDERR_FILENO);
     }
     for (int fd = 3; fd < 256; ++fd)
@@ -65,11 +67,16 @@ bool PrivateServer::WaitForManager() {
 PrivateServer::PrivateServer(const ServerOptions& options) {
     int fds[2];
     if (pipe(fds) != 0) return;
-    std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+    std::vector<std::string> argv = {"Xvfb",
+                                     "-displayfd",
+                                     std::to_string(fds[1]),
+                                     "-screen",
+                                     "0",
                                      std::to_string(options.width) + "x" +
                                          std::to_string(options.height) + "x" +
                                          std::to_string(options.depth),
-                                     "-nolisten", "tcp"};
+                                     "-nolisten",
+                                     "tcp"};
     argv.insert(argv.end(), options.extraArguments.begin(), options.extraArguments.end());
     m_server = Spawn(argv, {}, fds[1]);
     close(fds[1]);
@@ -108,8 +115,12 @@ PrivateServer::~PrivateServer() {
     Stop(m_server);
 }
 
-void PrivateServer::StopWindowManager() { Stop(m_manager); }
-void PrivateServer::StopServer() { Stop(m_server); }
+void PrivateServer::StopWindowManager() {
+    Stop(m_manager);
+}
+void PrivateServer::StopServer() {
+    Stop(m_server);
+}
 
 void PrivateServer::Stop(pid_t& pid) {
     if (pid <= 0) return;

@@ -4,8 +4,9 @@
 // port, and is killed with the window manager when the object goes; both also die with this
 // process if it dies first.
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 #include <vector>
 
 namespace tavrin::x11test {
@@ -19,7 +20,7 @@ struct ServerOptions {
 };
 
 class PrivateServer {
-public:
+  public:
     explicit PrivateServer(const ServerOptions& options = {});
     ~PrivateServer();
     PrivateServer(const PrivateServer&) = delete;
@@ -34,7 +35,7 @@ public:
     void StopWindowManager();
     void StopServer();
 
-private:
+  private:
     bool WaitForManager();
     static void Stop(pid_t& pid);
     std::string m_name;

@@ -90,11 +90,10 @@ WindowId TestDisplay::Create(const TestWindowSpec& spec) {
     attrs.override_redirect = spec.overrideRedirect ? True : False;
     attrs.event_mask = ButtonPressMask | StructureNotifyMask;
     Window parent = spec.parent != kNoWindow ? Window(spec.parent) : d.root;
-    Window w = XCreateWindow(d.dpy, parent, spec.rect.left, spec.rect.top,
-                             unsigned(std::max(spec.rect.Width(), 1)),
-                             unsigned(std::max(spec.rect.Height(), 1)), 0, CopyFromParent,
-                             InputOutput, CopyFromParent,
-                             CWBackPixel | CWOverrideRedirect | CWEventMask, &attrs);
+    Window w = XCreateWindow(
+        d.dpy, parent, spec.rect.left, spec.rect.top, unsigned(std::max(spec.rect.Width(), 1)),
+        unsigned(std::max(spec.rect.Height(), 1)), 0, CopyFromParent, InputOutput, CopyFromParent,
+        CWBackPixel | CWOverrideRedirect | CWEventMask, &attrs);
     XClassHint hint{};
     std::string instance = spec.instance, cls = spec.className;
     hint.res_name = instance.data();
@@ -153,11 +152,12 @@ void TestDisplay::ShowPixels(WindowId id, int width, int height,
     Impl& d = *m_impl;
     if (width <= 0 || height <= 0 || rgb.size() < std::size_t(width) * height) return;
     const int depth = DefaultDepth(d.dpy, d.screen);
-    Pixmap pixmap = XCreatePixmap(d.dpy, Window(id), unsigned(width), unsigned(height), unsigned(depth));
+    Pixmap pixmap =
+        XCreatePixmap(d.dpy, Window(id), unsigned(width), unsigned(height), unsigned(depth));
     // A client-side image in the server's own pixel format, filled through the visual's masks.
     Visual* visual = DefaultVisual(d.dpy, d.screen);
-    XImage* image = XCreateImage(d.dpy, visual, unsigned(depth), ZPixmap, 0, nullptr, unsigned(width),
-                                 unsigned(height), 32, 0);
+    XImage* image = XCreateImage(d.dpy, visual, unsigned(depth), ZPixmap, 0, nullptr,
+                                 unsigned(width), unsigned(height), 32, 0);
     std::vector<char> storage(std::size_t(image->bytes_per_line) * height);
     image->data = storage.data();
     auto scale = [](std::uint32_t value8, unsigned long mask) {
@@ -170,7 +170,8 @@ void TestDisplay::ShowPixels(WindowId id, int width, int height,
         for (int x = 0; x < width; ++x) {
             std::uint32_t c = rgb[std::size_t(y) * width + x];
             XPutPixel(image, x, y,
-                      scale((c >> 16) & 255, visual->red_mask) | scale((c >> 8) & 255, visual->green_mask) |
+                      scale((c >> 16) & 255, visual->red_mask) |
+                          scale((c >> 8) & 255, visual->green_mask) |
                           scale(c & 255, visual->blue_mask));
         }
     }
@@ -185,7 +186,8 @@ void TestDisplay::ShowPixels(WindowId id, int width, int height,
     XSync(d.dpy, False);
 }
 
-std::vector<ReceivedPress> TestDisplay::TakeButtonPresses(WindowId id, std::chrono::milliseconds wait) {
+std::vector<ReceivedPress> TestDisplay::TakeButtonPresses(WindowId id,
+                                                          std::chrono::milliseconds wait) {
     Impl& d = *m_impl;
     std::vector<ReceivedPress> presses;
     const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -194,7 +196,7 @@ std::vector<ReceivedPress> TestDisplay::TakeButtonPresses(WindowId id, std::chro
         XEvent ev;
         while (XCheckTypedWindowEvent(d.dpy, Window(id), ButtonPress, &ev)) {
             presses.push_back(ReceivedPress{ev.xbutton.x, ev.xbutton.y, ev.xbutton.x_root,
-                                          ev.xbutton.y_root, ev.xbutton.button});
+                                            ev.xbutton.y_root, ev.xbutton.button});
         }
         if (!presses.empty() || std::chrono::steady_clock::now() >= deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -256,10 +258,13 @@ Point TestDisplay::ClientOrigin(WindowId id) {
 }
 
 Size TestDisplay::ScreenSize() {
-    return Size{DisplayWidth(m_impl->dpy, m_impl->screen), DisplayHeight(m_impl->dpy, m_impl->screen)};
+    return Size{DisplayWidth(m_impl->dpy, m_impl->screen),
+                DisplayHeight(m_impl->dpy, m_impl->screen)};
 }
 
-void TestDisplay::Sync() { XSync(m_impl->dpy, False); }
+void TestDisplay::Sync() {
+    XSync(m_impl->dpy, False);
+}
 
 void TestDisplay::ProvokeError() {
     // An id no client allocated: the server answers BadWindow.
@@ -272,8 +277,12 @@ void TestDisplay::InstallCountingErrorHandler() {
     g_replacedHandler = XSetErrorHandler(&CountingHandler);
 }
 
-void TestDisplay::UninstallCountingErrorHandler() { XSetErrorHandler(g_replacedHandler); }
+void TestDisplay::UninstallCountingErrorHandler() {
+    XSetErrorHandler(g_replacedHandler);
+}
 
-int TestDisplay::CountedErrors() { return g_countedErrors.load(); }
+int TestDisplay::CountedErrors() {
+    return g_countedErrors.load();
+}
 
 }  // namespace tavrin::x11test

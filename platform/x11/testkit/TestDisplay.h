@@ -42,7 +42,7 @@ struct ReceivedPress {
 };
 
 class TestDisplay {
-public:
+  public:
     static std::unique_ptr<TestDisplay> Open(const std::string& displayName = {});
     ~TestDisplay();
     TestDisplay(const TestDisplay&) = delete;
@@ -82,7 +82,7 @@ public:
     static void UninstallCountingErrorHandler();
     static int CountedErrors();
 
-private:
+  private:
     struct Impl;
     explicit TestDisplay(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> m_impl;
