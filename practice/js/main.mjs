@@ -9,6 +9,7 @@ import { PracticeGame } from './game.mjs';
 import { buildScene, hitTest, allSprites } from './scene.mjs';
 import { normalizeLayout } from './layout.mjs';
 import { decodeBmp } from './bmp.mjs';
+import { toRendererScene } from './rendererscene.mjs';
 
 const params = new URLSearchParams(location.search);
 const num = (key, fallback) => {
@@ -163,6 +164,18 @@ async function start() {
     keys: () => keys.slice(),
     scene: () => ({ game: layout.game, stage: STAGE, items: scene.items.map((i) => ({ ...i })) }),
     missingSprites: () => [...missing],
+    /** The state as the C++ renderer's scene; the game area's place on the page for the panel. */
+    rendererScene: () => {
+      const r = canvas.getBoundingClientRect();
+      return toRendererScene(game, {
+        width: Math.round(r.left + window.scrollX) + canvas.width + 200,
+        height: Math.round(r.top + window.scrollY) + canvas.height + 200,
+        gameX: Math.round(r.left + window.scrollX) + STAGE.left,
+        gameY: Math.round(r.top + window.scrollY) + STAGE.top,
+      });
+    },
+    /** Pixels of a rectangle of the stage in game-area coordinates: RGBA rows, top-down. */
+    stagePixels: (x, y, w, h) => Array.from(ctx.getImageData(x + STAGE.left, y + STAGE.top, w, h).data),
     /** Screen position of a spot on the page away from the game, e.g. to hold the mouse on. */
     quietPoint: () => {
       const r = canvas.getBoundingClientRect();

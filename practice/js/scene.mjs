@@ -93,12 +93,12 @@ export function buildScene(game, L, size) {
   put(L.medallion.sprite, L.medallion.x, L.medallion.y);
   frame();
 
-  // Cards: the dealer's row, the robots' rows, the hand in play at the player's place, and the
-  // other hands of a split below it, out of the rows the reader scans.
+  // Cards: the robots' rows, the dealer's, the hand in play at the player's place, and the other
+  // hands of a split below it, out of the rows the reader scans.
   const row = (cards, x, y, step = L.card.step) => cards.forEach((c, k) => put(cardSprite(c, L), x + k * step, y));
-  row(game.dealerShown, L.rows.dealer.x, L.rows.dealer.y);
   row(game.robots.left.cards, L.rows.left.x, L.rows.left.y);
   row(game.robots.right.cards, L.rows.right.x, L.rows.right.y);
+  row(game.dealerShown, L.rows.dealer.x, L.rows.dealer.y);
   let parked = 0;
   game.hands.forEach((hand, i) => {
     if (i === game.active) row(hand.cards, L.rows.player.x, L.rows.player.y);
@@ -109,13 +109,6 @@ export function buildScene(game, L, size) {
     }
   });
 
-  // The bet: the plaque with the amount, and the chip when the amount is one of the chips.
-  if (game.phase !== 'seat' && game.phase !== 'shuffle') {
-    put(L.bet.plaque.sprite, L.bet.plaque.x, L.bet.plaque.y);
-    digits(items, L.bet.digits, game.bet, size);
-    if (L.chip.values.includes(game.bet)) put(fillPattern(L.chip.sprite, { value: game.bet }), L.chip.x, L.chip.y);
-  }
-
   // Up Your Sleeve: the card under the cuff, whose cufflink marks a filled slot.
   if (game.sleeve) put(cardSprite(game.sleeve, L), L.sleeveCard.x, L.sleeveCard.y);
   const cuff = game.sleeve ? L.sleeveCuff.filled : L.sleeveCuff.empty;
@@ -125,22 +118,28 @@ export function buildScene(game, L, size) {
     controls.push({ name: 'sleeve', x: L.sleeveCard.x, y: L.sleeveCard.y, w: s.w, h: s.h });
   }
 
+  // The bet: the plaque with the amount, and the chip when the amount is one of the chips (any
+  // other label would make the assistant take the amount for that chip's).
+  put(L.bet.plaque.sprite, L.bet.plaque.x, L.bet.plaque.y);
+  digits(items, L.bet.digits, game.bet, size);
+  if (L.chip.values.includes(game.bet)) put(fillPattern(L.chip.sprite, { value: game.bet }), L.chip.x, L.chip.y);
+
   if (game.phase === 'betting' && !game.prompt) {
-    put(L.betsSign.sprite, L.betsSign.x, L.betsSign.y);
     for (const name of BET_BUTTONS) control(name, L.buttons[name]);
+    put(L.betsSign.sprite, L.betsSign.x, L.betsSign.y);
   }
   if (game.phase === 'player' && !game.prompt)
     for (const name of PLAY_BUTTONS) if (shown.has(name)) control(name, L.buttons[name]);
 
-  // The message line: a word ending at a fixed column and the amount after it.
+  // The message line: a word whose last column is wordRight, and the amount after it.
   const M = L.message;
   put(M.bar.sprite, M.bar.x, M.bar.y);
   const m = game.message;
   if (m?.kind === 'newShoe') put(M.newShoe.sprite, M.newShoe.x, M.newShoe.y);
   else if (m?.kind === 'result') {
     const word = m.amount > 0 ? M.words.win : m.amount < 0 ? M.words.loss : M.words.push;
-    put(word, M.wordRight - size(word).w, M.y);
-    if (m.amount !== 0) digits(items, { sprite: M.digit, x: M.amountX, y: M.y, gap: M.gap }, Math.abs(m.amount), size);
+    put(word, M.wordRight + 1 - size(word).w, M.y);
+    digits(items, { sprite: M.digit, x: M.amountX, y: M.y, gap: M.gap }, Math.abs(m.amount), size);
   }
 
   if (game.prompt) {

@@ -2,18 +2,21 @@
 // Shows the practice table in Chromium on a private X display and writes a PNG of the page:
 //   node tests/e2e/screenshot.mjs OUT.png [QUERY] [--play N]
 // --play N presses the table's own controls by the plan for N steps first, so the picture shows
-// a hand in progress.
+// a hand in progress; --state NAME sets one of the states of lib/states.mjs instead.
 
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startDisplay } from './lib/display.mjs';
 import { launchBrowser } from './lib/browser.mjs';
+import { setState } from './lib/states.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const out = process.argv[2] ?? 'practice.png';
 const query = process.argv[3] && !process.argv[3].startsWith('--') ? process.argv[3] : 'seed=7';
 const playIdx = process.argv.indexOf('--play');
 const steps = playIdx > 0 ? Number(process.argv[playIdx + 1]) : 0;
+const stateIdx = process.argv.indexOf('--state');
+const state = stateIdx > 0 ? process.argv[stateIdx + 1] : null;
 
 const display = await startDisplay();
 const { listen } = await import(path.join(ROOT, 'practice/server.mjs'));
@@ -36,6 +39,7 @@ try {
     await browser.page.mouse.move(5, 900);
     await browser.page.evaluate(() => window.dispatchEvent(new Event('practice-redraw')));
   }
+  if (state) await setState(browser.page, state);
   console.log('missing sprites:', (await browser.page.evaluate(() => window.practice.missingSprites())).length);
   await browser.page.screenshot({ path: out });
   console.log(`wrote ${out}`);
