@@ -94,7 +94,7 @@ private:
     void SetStartStopLook(bool stop) override;
     void SetStatusText(int slot, const std::string& text) override;
     void RepaintBoard() override;
-    bool IsExpanded() override { return m_bExpanded; }
+    bool IsPanelExpanded() override { return m_bExpanded; }
     bool IsWindowVisible() override { return isVisible(); }
     void SetBusyCursor(bool busy) override;
     void ApplyTopmost(bool topmost) override;

@@ -224,7 +224,7 @@ void ControlLoop::OnMonitor() {
         m_view.EnableButton(kBtnStartStop, true);
         m_view.EnableButton(kBtnShowHint, !m_bPlaying);
         m_view.EnableButton(kBtnPlayHint, !m_bPlaying);
-        if (!m_view.IsExpanded()) m_view.EnableButton(kBtnShowHint, false);
+        if (!m_view.IsPanelExpanded()) m_view.EnableButton(kBtnShowHint, false);
     } else {
         if (!m_bPlaying) m_view.EnableButton(kBtnStartStop, false);
         m_view.EnableButton(kBtnShowHint, false);

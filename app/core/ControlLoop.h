@@ -70,7 +70,7 @@ public:
     virtual void SetStatusText(int slot, const std::string& text) = 0;
     // Paints pending parts of the board panel now, then invalidates it whole.
     virtual void RepaintBoard() = 0;
-    virtual bool IsExpanded() = 0;
+    virtual bool IsPanelExpanded() = 0;
     virtual bool IsWindowVisible() = 0;
     virtual void SetBusyCursor(bool busy) = 0;
     // Makes the window the foreground window and sets or clears its keep-above state.

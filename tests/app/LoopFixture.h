@@ -150,7 +150,7 @@ public:
     void SetStartStopLook(bool stop) override { stopLook = stop; }
     void SetStatusText(int slot, const std::string& text) override { status[slot] = text; }
     void RepaintBoard() override { ++repaints; }
-    bool IsExpanded() override { return expanded; }
+    bool IsPanelExpanded() override { return expanded; }
     bool IsWindowVisible() override { return visible; }
     void SetBusyCursor(bool busy) override { busyNow = busy; }
     void ApplyTopmost(bool on) override { topmost = on; }
