@@ -181,7 +181,7 @@ TEST_F(Panel, ReferenceBettingDuringAutoPlay) {
 TEST_F(Panel, ReferencePrompt) {
     SetUpTable();
     auto prompt = std::make_shared<CExtBitmap>();
-    if (!prompt->LoadFromResource(5210)) {
+    if (!prompt->LoadFromResource(5557)) {  // the insurance prompt's "yes" answer
         ASSERT_TRUE(prompt->Create(70, 40, 0x000000FF));
         for (int y = 4; y < 36; ++y)
             for (int x = 4; x < 66; ++x) prompt->SetPixelColor(x, y, 0x00306020);
