@@ -1,4 +1,5 @@
 // tavrin-read CAPTURE.bmp
+// tavrin-read --window SNAPSHOT.bmp   (see WindowMode.cpp)
 //
 // Reads a 510 x 500 game-area capture on a freshly built board, as the program's reader does, and
 // prints one JSON object with what the read left in the board (docs/reading.md lists the keys).
@@ -13,6 +14,7 @@
 #include "vision/BmpFile.h"
 #include "vision/ExtBitmap.h"
 #include "vision/GameReader.h"
+#include "tools/read/ReadTool.h"
 
 namespace {
 
@@ -26,8 +28,10 @@ std::string CardList(const std::vector<Card>& cards) {
 
 const char* Bool(bool b) { return b ? "true" : "false"; }
 
+}  // namespace
+
 // What one read of a game-area capture leaves, as JSON.
-std::string ReadGameArea(const CExtBitmap& image) {
+std::string tavrin::readtool::ReadGameArea(const CExtBitmap& image) {
     CTavrinBoard board;
     GameReader reader;
     board.SetReader(&reader);
@@ -58,9 +62,8 @@ std::string ReadGameArea(const CExtBitmap& image) {
     return out + "}";
 }
 
-}  // namespace
-
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--window") return tavrin::readtool::ReadWindowMain(argv[2]);
     if (argc != 2) {
         std::fprintf(stderr, "usage: tavrin-read CAPTURE.bmp\n");
         return 2;
@@ -81,6 +84,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::copy(bmp.pixels.begin(), bmp.pixels.end(), image.MutableBits());
-    std::printf("%s\n", ReadGameArea(image).c_str());
+    std::printf("%s\n", tavrin::readtool::ReadGameArea(image).c_str());
     return 0;
 }

@@ -1,0 +1,17 @@
+#pragma once
+// The two modes of tavrin-read.
+
+#include <string>
+
+#include "vision/ExtBitmap.h"
+
+namespace tavrin::readtool {
+
+// What one read of a 510 x 500 game-area capture leaves in a fresh board, as one JSON object.
+std::string ReadGameArea(const CExtBitmap& image);
+
+// tavrin-read --window SNAPSHOT.bmp: locates the game in a whole window snapshot and reads it.
+// Returns the process's exit status.
+int ReadWindowMain(const char* path);
+
+}  // namespace tavrin::readtool

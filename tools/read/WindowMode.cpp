@@ -1,0 +1,77 @@
+// tavrin-read --window SNAPSHOT.bmp
+//
+// Shows the snapshot as a browser window on a simulated desktop, locates the game in it as the
+// program does (the six search regions in turn, stopping at the first that finds the anchor),
+// reads the game area at the place found, and prints the game-area JSON with three more keys:
+// "anchor" ([x, y] in window coordinates, or null when the game was not found), "resultPanel"
+// (whether the end-of-game panel shows) and "resultAmount" (its amount; 0 without a panel).
+// Exit status 0 after a search, found or not; 2 when the file is not a readable BMP picture.
+
+#include <cstdio>
+#include <string>
+
+#include "capture/GameScreen.h"
+#include "platform/sim/SimDesktop.h"
+#include "tools/read/ReadTool.h"
+#include "vision/BmpFile.h"
+#include "vision/WindowSnapshot.h"
+
+namespace tavrin::readtool {
+namespace {
+
+constexpr int kRegions = 6;
+
+SimImage ToSimImage(const BmpImage& bmp) {
+    SimImage img(bmp.width, bmp.height);
+    for (int y = 0; y < bmp.height; ++y)
+        for (int x = 0; x < bmp.width; ++x) {
+            const COLORREF c = bmp.At(x, y);  // 0x00BBGGRR
+            img.Set(x, y, (RedOf(c) << 16) | (GreenOf(c) << 8) | BlueOf(c));
+        }
+    return img;
+}
+
+}  // namespace
+
+int ReadWindowMain(const char* path) {
+    BmpImage bmp;
+    if (!ReadBmpFile(path, bmp) || bmp.width <= 0 || bmp.height <= 0) {
+        std::fprintf(stderr, "tavrin-read: %s is not a readable BMP picture\n", path);
+        return 2;
+    }
+    // The window fills a screen of its own size; its title and class make it a candidate.
+    SimDesktop desktop({bmp.width, bmp.height});
+    const WindowId wnd = desktop.AddWindow(
+        MakeWindowSpec("Chromium", "snapshot", Rect{0, 0, bmp.width, bmp.height}));
+    desktop.SetWindowPixels(wnd, ToSimImage(bmp));
+
+    ResetSearchState();
+    GameScreen screen(desktop);
+    LocateReadCycle cycle;  // the checks below read the snapshot of the locate that found it
+    bool found = false;
+    for (int i = 0; i < kRegions && !found; ++i) found = screen.LocateGameArea();
+
+    std::string out;
+    bool panel = false;
+    int amount = 0;
+    if (found) {
+        int ox = 0, oy = 0;
+        screen.GetOrigin(ox, oy);
+        CExtBitmap image;
+        int depth = 0;
+        image.CaptureScreen(desktop, Rect{ox - 137, oy - 41, ox - 137 + 510, oy - 41 + 500}, depth);
+        out = ReadGameArea(image);
+        out.pop_back();  // the closing brace; the window keys follow
+        out += ", \"anchor\": [" + std::to_string(ox) + ", " + std::to_string(oy) + "]";
+        panel = screen.CheckResultPanel(false);
+        if (panel) amount = screen.ReadResultAmount();
+    } else {
+        out = "{\"onTable\": false, \"anchor\": null";
+    }
+    out += std::string(", \"resultPanel\": ") + (panel ? "true" : "false");
+    out += ", \"resultAmount\": " + std::to_string(amount) + "}";
+    std::printf("%s\n", out.c_str());
+    return 0;
+}
+
+}  // namespace tavrin::readtool
