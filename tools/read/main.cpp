@@ -65,7 +65,7 @@ std::string tavrin::readtool::ReadGameArea(const CExtBitmap& image) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--window") return tavrin::readtool::ReadWindowMain(argv[2]);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: tavrin-read CAPTURE.bmp\n");
+        std::fprintf(stderr, "usage: tavrin-read CAPTURE.bmp | tavrin-read --window SNAPSHOT.bmp\n");
         return 2;
     }
     BmpImage bmp;
