@@ -1,8 +1,8 @@
 #include "app/CTavrinApp.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/CTavrinDlg.h"
@@ -16,17 +16,16 @@ int CTavrinApp::Run(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    // Without an X server there is nothing to watch and no window to show.
+    std::unique_ptr<X11Desktop> desktop = X11Desktop::Open();
+    if (!desktop) {
+        std::fprintf(stderr, "tavrin: no X11 display to connect to. Tavrin needs an X11 session "
+                             "(or XWayland); see doc/guide.md.\n");
+        return EXIT_FAILURE;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrin"));
     QApplication::setQuitOnLastWindowClosed(false);
-
-    std::unique_ptr<X11Desktop> desktop = X11Desktop::Open();
-    if (!desktop) {
-        QMessageBox::critical(nullptr, QStringLiteral("Tavrin"),
-                              QStringLiteral("Tavrin needs an X11 desktop (an X server or "
-                                             "XWayland) and could not connect to one."));
-        return EXIT_FAILURE;
-    }
 
     {
         CTavrinDlg dlg(*desktop);

@@ -20,7 +20,7 @@ void ShowGuide(const QString& path, QWidget* parent) {
     view->setSearchPaths({file.absolutePath()});
     view->setSource(QUrl::fromLocalFile(file.absoluteFilePath()), QTextDocument::MarkdownResource);
     layout->addWidget(view);
-    dlg->resize(720, 640);
+    dlg->resize(880, 700);
     dlg->show();
 }
 
