@@ -90,14 +90,16 @@ TEST_F(Widgets, CollapsedSkinIsDrawnFromRow234) {
     const QImage skin = LoadResourceImage(577);
     if (skin.isNull()) GTEST_SKIP() << "skin 577 not in the resources";
     TestSkin dlg;
+    for (CBitmapBtn* b : {dlg.m_btnStart, dlg.m_btnPlayHint, dlg.m_btnShowHint, dlg.m_btnCollapse})
+        b->hide();  // only the skin
     dlg.show();
     dlg.Collapse(true);
     const QImage shot = dlg.Client()->grab().toImage();
     ASSERT_EQ(shot.size(), QSize(227, 94));
-    int same = 0;
-    for (int y = 0; y < 60; y += 5)
-        for (int x = 0; x < 227; x += 5) same += shot.pixel(x, y) == skin.pixel(x, y + 234);
-    EXPECT_GT(same, 12 * 46 * 9 / 10);
+    for (int y = 0; y < 94; y += 3)
+        for (int x = 0; x < 227; x += 3) {
+            ASSERT_EQ(shot.pixel(x, y), skin.pixel(x, y + 234)) << x << "," << y;
+        }
 }
 
 TEST_F(Widgets, PictureButtonFacesFollowTheOrderPressedHoverDisabledNormal) {
