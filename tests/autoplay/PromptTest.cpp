@@ -163,6 +163,20 @@ TEST_F(PromptFixture, AStepThatMayClickLeavesTheUserHoldingTheButtonAlone) {
     EXPECT_EQ(board.m_arrMoves.size(), 9u + 3u + 1u) << "the plan is kept";
 }
 
+TEST_F(PromptFixture, AnEightBitDisplayNeverYieldsATableRead) {
+    // At 8 bits the colours are cut to 3-3-2: the game is not even located any more, and a
+    // capture that did get through would be refused by its depth.
+    t.desktop.SetColourDepth(8);
+    for (int i = 0; i < 7; ++i) EXPECT_FALSE(Step(R"({"screen": "table", "betting": true})", true));
+    EXPECT_FALSE(board.m_bOnTable);
+    EXPECT_TRUE(t.Presses().empty());
+    t.desktop.SetColourDepth(16);
+    bool read = false;
+    for (int i = 0; i < 6 && !read; ++i) read = Step(R"({"screen": "table", "betting": true})", false);
+    EXPECT_TRUE(read) << "16 bits are read again once the search has come round";
+    EXPECT_EQ(board.m_nColorDepth, 16);
+}
+
 TEST_F(PromptFixture, SwappedButtonsClickWithTheRightButton) {
     t.desktop.SetButtonsSwapped(true);
     Step(R"({"screen": "ok"})", true);
