@@ -1,7 +1,6 @@
 #include "app/CTavrinDlg.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDialog>
@@ -348,9 +347,11 @@ void CTavrinDlg::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
-void CTavrinDlg::closeEvent(QCloseEvent* event) {
+void CTavrinDlg::done(int result) {
+    // The end of the run: no more idle reads. The other timers end with the window; a running
+    // worker stops when the board is destroyed.
     KillTimer(kTimerMonitor);
-    CSkinDialog::closeEvent(event);
+    CSkinDialog::done(result);
 }
 
 void CTavrinDlg::ClientResized() {

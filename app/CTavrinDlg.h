@@ -77,6 +77,9 @@ public:
     // Where the user guide ships: "doc/guide.md" beside the program.
     static QString GuidePath();
 
+    // Ends the run: stops the idle monitor, then closes the window.
+    void done(int result) override;
+
     // Test hooks: replace what would open a dialog or a browser.
     std::function<void(const std::string&)> m_openUrl;
     std::function<bool(ProgramOptions&)> m_runOptions;
@@ -85,7 +88,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void ClientResized() override;
 
 private:
