@@ -123,7 +123,7 @@ async function setup({ zoomed }) {
   const query = 'hands=12&seed=20261212&result=1600&badge=3000';
   const browser = await launchBrowser(display.env, `${server.url}?${query}`, { x: 0, y: 0, width: 1150, height: 1000 });
   await browser.page.waitForFunction(() => window.practice?.ready === true, null, { timeout: 20000 });
-  const [browserWin] = await waitFor('the browser window', () => desktop.findWindows('Practice'), 15000);
+  const [browserWin] = await waitFor('the browser window', () => desktop.someWindows('Practice'), 15000);
   desktop.activate(browserWin);
   if (zoomed) {
     desktop.key('ctrl+plus');
@@ -142,7 +142,9 @@ async function teardown(ctx, prog) {
   }
   if (prog) fs.rmSync(prog.dir, { recursive: true, force: true });
   if (ctx.browser) {
-    const logJson = await ctx.browser.page.evaluate(() => JSON.stringify(window.practice.log())).catch(() => null);
+    const logJson = await ctx.browser.page
+      .evaluate(() => JSON.stringify({ ...window.practice.log(), clicks: window.practice.clicks(), keys: window.practice.keys() }))
+      .catch(() => null);
     if (logJson) fs.writeFileSync(path.join(artifacts, 'hands.json'), logJson);
     await ctx.browser.close();
   }
@@ -166,7 +168,7 @@ function screenshot(ctx, name) {
 
 async function startProgramAndFindGame(ctx) {
   const prog = startProgram(ctx.display.env);
-  const [win] = await waitFor('the program window', () => ctx.desktop.findWindows('^Tavrin'), 20000);
+  const [win] = await waitFor('the program window', () => ctx.desktop.someWindows('^Tavrin'), 20000);
   ctx.desktop.run('xdotool', ['windowmove', String(win), '1180', '40'], { allowFail: true });
   log(`program window ${win}`);
   // The program looks for the foremost browser window: bring the browser up, let the search run.
@@ -236,10 +238,23 @@ async function caseAutoplay() {
     if (verdict.violations.length) throw new Error(`the log breaks the plan:\n  ${verdict.violations.join('\n  ')}`);
 
     // Hold the button still over the page (outside the game) for 3.5 s: auto-play must stop.
+    // The press comes between two steps (a step checks the button once, before its clicks).
     const hold = await ctx.browser.page.evaluate(() => window.practice.quietPoint());
+    ctx.desktop.move(hold.x, hold.y);
+    await waitFor(
+      'a pause between two steps',
+      () => ctx.browser.page.evaluate(() => {
+        const c = window.practice.clicks();
+        return c.length > 0 && Date.now() - c[c.length - 1].t > 120 && Date.now() - c[c.length - 1].t < 300;
+      }),
+      60000,
+      20,
+    );
+    const pressedAt = Date.now();
     ctx.desktop.buttonDown(hold.x, hold.y);
     await sleep(3500);
     ctx.desktop.buttonUp();
+    log(`held the button from ${pressedAt} for 3.5 s`);
     await sleep(1000);
     const before = (await pageState(ctx.browser.page)).clicks;
     await sleep(6000);

@@ -28,6 +28,12 @@ export class Desktop {
       .map(Number);
   }
 
+  /** The windows whose title matches, or null while there is none (for polling). */
+  someWindows(nameRegex) {
+    const list = this.findWindows(nameRegex);
+    return list.length ? list : null;
+  }
+
   /** Outer geometry of a window's contents on the screen: { x, y, width, height }. */
   geometry(id) {
     const out = this.run('xdotool', ['getwindowgeometry', '--shell', String(id)]);
@@ -61,10 +67,21 @@ export class Desktop {
     this.xdotool('key', '--clearmodifiers', ...keys);
   }
 
-  /** The pointer's buttons that are down now (numbers 1..5). */
+  /**
+   * The pointer buttons that are down now (numbers), over every slave pointer: synthesised input
+   * (XTest, as the program and this test send it) and the server's own mouse. xinput cannot query
+   * the master pointer itself.
+   */
   buttonsDown() {
-    const out = this.run('xinput', ['--query-state', 'Virtual core pointer']);
-    return [...out.matchAll(/button\[(\d+)\]=down/g)].map((m) => Number(m[1]));
+    const list = this.run('xinput', ['list']);
+    const ids = [...list.matchAll(/↳ .*?pointer.*?id=(\d+)|↳ .*?mouse.*?id=(\d+)/gi)].map((m) => m[1] ?? m[2]);
+    if (ids.length === 0) throw new Error(`no pointer devices in:\n${list}`);
+    const down = new Set();
+    for (const id of ids) {
+      const out = this.run('xinput', ['--query-state', id], { allowFail: true });
+      for (const m of out.matchAll(/button\[(\d+)\]=down/g)) down.add(Number(m[1]));
+    }
+    return [...down].sort();
   }
 
   /** The whole screen as { width, height, pixel(x, y) → [r, g, b] }. */
@@ -85,15 +102,19 @@ export function decodeXwd(buf) {
   const bytesPerLine = u32(12);
   const masks = [u32(14), u32(15), u32(16)];
   const ncolors = u32(19);
-  if (bitsPerPixel !== 32) throw new Error(`xwd: ${bitsPerPixel} bits per pixel not handled`);
+  if (bitsPerPixel !== 32 && bitsPerPixel !== 24) throw new Error(`xwd: ${bitsPerPixel} bits per pixel not handled`);
   const data = headerSize + ncolors * 12;
   const shifts = masks.map((m) => Math.log2(m & -m));
-  const read = byteOrder === 0 ? (i) => buf.readUInt32LE(i) : (i) => buf.readUInt32BE(i);
+  const bytes = bitsPerPixel / 8;
+  const read =
+    byteOrder === 0
+      ? (i) => buf.readUIntLE(i, bytes)
+      : (i) => buf.readUIntBE(i, bytes);
   return {
     width,
     height,
     pixel(x, y) {
-      const v = read(data + y * bytesPerLine + x * 4);
+      const v = read(data + y * bytesPerLine + x * bytes);
       return masks.map((m, k) => (v & m) >>> shifts[k]);
     },
   };
