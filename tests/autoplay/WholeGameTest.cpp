@@ -38,6 +38,16 @@ std::vector<Point> Join(std::initializer_list<std::vector<Point>> parts) {
     return out;
 }
 
+template <class F>
+bool Eventually(F f, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!f()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 constexpr Point kBetDown{162, 456}, kBetUp{348, 452}, kDeal{253, 466}, kSleeve{454, 486},
     kDouble{158, 441}, kHit{218, 441}, kStand{288, 441}, kSplit{348, 441};
 
@@ -185,6 +195,24 @@ TEST(WholeGame, TheWorkerPlaysAGameThroughWithEveryClickInItsPlace) {
     EXPECT_EQ(t.desktop.PointerPosition(), (Point{1500, 1000}));
     std::unique_lock<std::recursive_mutex> lock(board.m_lock, std::try_to_lock);
     EXPECT_TRUE(lock.owns_lock());
+}
+
+TEST(WholeGame, ReadsOnTheUserInterfaceThreadOverlapTheWorkerSafely) {
+    // Two threads run locate-read cycles on the same search state and window snapshot: each
+    // cycle must see its own snapshot and the clicks must still land on the deal button.
+    PlayTable t;
+    CTavrinBoard& board = t.board;
+    board.m_nCycleMs = 200;
+    t.Show(R"({"screen": "table", "betting": true, "betAmount": 5, "chip": 5})");
+    board.StartPlayThread();
+    int tableReads = 0;
+    for (int i = 0; i < 40; ++i)
+        if (board.FindGame() && board.ReadGameLocked()) ++tableReads;
+    ASSERT_TRUE(Eventually([&] { return t.Presses().size() >= 3; }));
+    board.StopPlayThread(true);
+    EXPECT_GE(tableReads, 30) << "once found, the game stays found";
+    for (const Point& p : t.Presses()) EXPECT_EQ(p, t.ClickToScreen(kDeal));
+    EXPECT_FALSE(t.desktop.SyntheticButtonDown(MouseButton::Left));
 }
 
 }  // namespace
