@@ -8,6 +8,7 @@
 #include "capture/GameScreen.h"
 #include "engine/Board.h"
 #include "platform/Desktop.h"
+#include "vision/WindowHelpers.h"
 
 namespace tavrin {
 namespace {
@@ -20,7 +21,7 @@ MouseButton PrimaryButton(IDesktop& desktop) {
 }  // namespace
 
 bool CTavrinBoard::CanAct() {
-    return m_desktop == nullptr || !m_desktop->IsButtonDown(PrimaryButton(*m_desktop));
+    return m_desktop == nullptr || !IsMouseButtonDown(*m_desktop, MouseRole::Primary);
 }
 
 void CTavrinBoard::ToScreen(Point& pt) {
