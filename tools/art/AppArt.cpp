@@ -13,7 +13,6 @@ namespace {
 
 constexpr Rgb kGold{232, 190, 88};
 constexpr Rgb kGoldDeep{160, 118, 44};
-constexpr Rgb kPanelInk{50, 0, 32};  // the panel's text colour: its plates must be light
 
 // A caption with a one-pixel dark shadow below it.
 void Caption(Canvas& c, int x, int y, int w, int h, const std::string& text, Rgb ink, Rgb shadow) {
