@@ -95,18 +95,30 @@ async function waitFor(what, fn, timeoutMs, stepMs = 250) {
   }
 }
 
-/** Screen position of the program's Start button: its AUTOPLAY face searched on the screen. */
-function findStartButton(desktop, win) {
+/** Finds one of the program's button faces (res/bitmaps/<id>.bmp) on the screen near its window. */
+function findFace(desktop, win, ids) {
   const g = desktop.geometry(win);
   const shot = desktop.capture();
-  for (const id of [56, 54, 55]) {
+  for (const id of ids) {
     const file = path.join(ROOT, 'res/bitmaps', `${id}.bmp`);
     if (!fs.existsSync(file)) continue;
     const face = readBmp(file);
     const at = findTemplate(shot, face, { x: g.x - 10, y: g.y - 40, width: g.width + 20, height: g.height + 50 });
     if (at) return { x: at.x + face.width / 2, y: at.y + face.height / 2, how: `face ${id}` };
   }
+  return null;
+}
+
+// The Start/Stop button's faces: AUTOPLAY (normal, hover, pressed) and STOP.
+const START_FACES = [56, 54, 55];
+const STOP_FACES = [70, 71, 72];
+
+/** Screen position of the program's Start button: its AUTOPLAY face searched on the screen. */
+function findStartButton(desktop, win) {
+  const face = findFace(desktop, win, START_FACES);
+  if (face) return face;
   // The dialog template's place of the button (77, 147, 71, 18 dialog units at 1.5 × 1.625).
+  const g = desktop.geometry(win);
   return { x: g.x + (77 + 71 / 2) * 1.5, y: g.y + (147 + 18 / 2) * 1.625, how: 'dialog units' };
 }
 
@@ -130,7 +142,8 @@ async function setup({ zoomed }) {
     await sleep(300);
     desktop.key('ctrl+plus');
     await waitFor('125 % zoom', () => browser.page.evaluate(() => Math.abs(window.devicePixelRatio - 1.25) < 0.01), 5000);
-    await browser.page.evaluate(() => window.scrollTo(260, 180));
+    // Scrolled so the whole game stays in view at both zooms, away from where it starts.
+    await browser.page.evaluate(() => window.scrollTo(80, 100));
   }
   return { display, desktop, server, browser, browserWin };
 }
@@ -171,30 +184,62 @@ async function startProgramAndFindGame(ctx) {
   const [win] = await waitFor('the program window', () => ctx.desktop.someWindows('^Tavrin'), 20000);
   ctx.desktop.run('xdotool', ['windowmove', String(win), '1180', '40'], { allowFail: true });
   log(`program window ${win}`);
-  // The program looks for the foremost browser window: bring the browser up, let the search run.
+  // The program looks for the foremost browser window: bring the browser up and give the search
+  // (and the zoom reset, three seconds after the window is found) time to run.
   ctx.desktop.activate(ctx.browserWin);
-  await sleep(6000);
+  await sleep(5000);
   return { prog, win };
 }
 
+/**
+ * Clicks Start for real and waits for the button to show STOP. The program ignores Start until
+ * it has found the game window, so a press that did not take is repeated a few times.
+ */
 async function pressStart(ctx, win) {
-  const btn = findStartButton(ctx.desktop, win);
-  log(`Start at (${Math.round(btn.x)}, ${Math.round(btn.y)}) by ${btn.how}`);
-  ctx.desktop.click(btn.x, btn.y);
+  for (let attempt = 1; attempt <= 5; attempt += 1) {
+    const btn = findStartButton(ctx.desktop, win);
+    log(`Start at (${Math.round(btn.x)}, ${Math.round(btn.y)}) by ${btn.how}`);
+    ctx.desktop.click(btn.x, btn.y);
+    ctx.desktop.move(btn.x, btn.y + 200); // off the button, so its face is not the hover face
+    for (let i = 0; i < 8; i += 1) {
+      await sleep(250);
+      if (findFace(ctx.desktop, win, STOP_FACES)) return;
+    }
+    log('Start did not take yet; the program may still be looking for the game');
+    await sleep(2000);
+  }
+  throw new Error('the program did not start auto-play after five presses of Start');
 }
 
+/**
+ * Presses Esc in the program's window and checks that the program ends within 5 s of it, with no
+ * mouse button left down. While auto-play runs, the program keeps bringing the browser to the
+ * front, so the key is sent only once the program's window is the active one.
+ */
 async function escAndExit(ctx, prog, win) {
-  const t0 = Date.now();
-  ctx.desktop.run('xdotool', ['windowactivate', '--sync', String(win), 'key', 'Escape'], { allowFail: true });
-  let done = await Promise.race([prog.exited, sleep(1500).then(() => null)]);
-  if (!done) {
-    // Auto-play may have taken the focus back to the browser between the two commands.
-    ctx.desktop.run('xdotool', ['windowactivate', '--sync', String(win), 'key', 'Escape'], { allowFail: true });
-    done = await Promise.race([prog.exited, sleep(5000).then(() => null)]);
+  let sentAt = null;
+  for (let attempt = 0; attempt < 20 && sentAt === null; attempt += 1) {
+    ctx.desktop.run('xdotool', ['windowactivate', String(win)], { allowFail: true });
+    await sleep(50);
+    const active = Number(ctx.desktop.run('xdotool', ['getactivewindow'], { allowFail: true }).trim());
+    if (active === win) {
+      ctx.desktop.key('Escape');
+      sentAt = Date.now();
+    } else await sleep(150);
   }
-  if (!done) throw new Error('the program did not exit after Esc');
-  const secs = (done.at - t0) / 1000;
-  log(`exited ${secs.toFixed(2)} s after Esc (code ${done.code}, signal ${done.signal})`);
+  if (sentAt === null) throw new Error('the program window never became active for Esc');
+  let done = await Promise.race([prog.exited, sleep(1000).then(() => null)]);
+  if (!done && ctx.desktop.run('xdotool', ['getactivewindow'], { allowFail: true }).trim() !== String(win)) {
+    // The focus went back to the browser between the activation and the key: press it again.
+    ctx.desktop.run('xdotool', ['windowactivate', String(win)], { allowFail: true });
+    await sleep(50);
+    ctx.desktop.key('Escape');
+    sentAt = Date.now();
+  }
+  done = done ?? (await Promise.race([prog.exited, sleep(6000).then(() => null)]));
+  if (!done) throw new Error('the program did not exit within 5 s of Esc');
+  const secs = (done.at - sentAt) / 1000;
+  log(`exited ${Math.max(0, secs).toFixed(2)} s after Esc (code ${done.code}, signal ${done.signal})`);
   if (secs > 5) throw new Error(`the program took ${secs.toFixed(1)} s to exit after Esc`);
   const down = ctx.desktop.buttonsDown();
   if (down.length) throw new Error(`mouse buttons left down: ${down.join(', ')}`);
