@@ -45,18 +45,19 @@ export class Desktop {
     this.run('xdotool', ['windowactivate', '--sync', String(id)], { allowFail: true });
   }
 
+  // Moves go without --sync: it waits for a motion event, which never comes when the pointer is
+  // already there or is moved again by someone else first. XTest events are handled in order, so
+  // a press sent after a move lands where the move put the pointer.
   move(x, y) {
-    this.xdotool('mousemove', '--sync', Math.round(x), Math.round(y));
+    this.xdotool('mousemove', Math.round(x), Math.round(y));
   }
 
   click(x, y) {
-    this.move(x, y);
-    this.xdotool('click', 1);
+    this.xdotool('mousemove', Math.round(x), Math.round(y), 'click', 1);
   }
 
   buttonDown(x, y) {
-    this.move(x, y);
-    this.xdotool('mousedown', 1);
+    this.xdotool('mousemove', Math.round(x), Math.round(y), 'mousedown', 1);
   }
 
   buttonUp() {

@@ -1,0 +1,285 @@
+// One run of the real program against the practice table: an X display (a private Xvfb with
+// openbox, or the caller's), the page's server, Chromium showing the table, and the program
+// started from a folder of its own with a prepared settings file. The end-to-end test and the
+// demo both drive it.
+
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { spawn } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+import { startDisplay } from './display.mjs';
+import { launchBrowser } from './browser.mjs';
+import { Desktop, readBmp, findTemplate } from './x11.mjs';
+
+export const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/** Settings the program starts with in the tests and the demo (the "OPTIONS" section). */
+export const DEFAULT_SETTINGS = {
+  PlayWithRobot: 1,
+  bMeldImmediately: 3, // Bet Value 15
+  CardCount: 0,
+  bSaveGoldCards: 0,
+  AlwaysOnTop: 1,
+  AlwaysHint: 1,
+  MinimizeToTray: 0,
+  AlwaysPlayAgain: 1,
+  PlayTime: 0,
+  PlaySoundStartup2: 0,
+  PlaySpeed: 300,
+  SplitAAOnly: 0,
+  BuyInsurance: 0,
+  UseWild: 1,
+  value1: 0,
+};
+
+// The Start/Stop button's faces: AUTOPLAY (normal, hover, pressed) and STOP.
+const START_FACES = [56, 54, 55];
+const STOP_FACES = [70, 71, 72];
+
+export async function waitFor(what, fn, timeoutMs, stepMs = 250) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const v = await fn();
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`timed out after ${timeoutMs / 1000}s waiting for ${what}`);
+    await sleep(stepMs);
+  }
+}
+
+export class Session {
+  /**
+   * program: path of the built program; artifacts: folder for its log and pictures;
+   * settings: the OPTIONS to start it with; log: progress printer.
+   */
+  constructor({ program, artifacts, settings = DEFAULT_SETTINGS, log = () => {} }) {
+    this.programPath = program;
+    this.artifacts = artifacts;
+    this.settings = settings;
+    this.log = log;
+    fs.mkdirSync(artifacts, { recursive: true });
+  }
+
+  /**
+   * Starts the display (own Xvfb unless useDisplay names one), the server and the browser at
+   * the table. query: the page's settings; zoomed: start the page at 125 % and scrolled.
+   */
+  async open({ query = 'hands=12&seed=20261212&result=1600&badge=3000', zoomed = false, useDisplay = null } = {}) {
+    if (useDisplay) this.env = { ...process.env, DISPLAY: useDisplay };
+    else {
+      this.display = await startDisplay();
+      this.env = this.display.env;
+    }
+    this.desktop = new Desktop(this.env);
+    const { listen } = await import(path.join(ROOT, 'practice/server.mjs'));
+    this.server = await listen(0);
+    this.browser = await launchBrowser(this.env, `${this.server.url}?${query}`, { x: 0, y: 0, width: 1150, height: 1000 });
+    this.page = this.browser.page;
+    await this.page.waitForFunction(() => window.practice?.ready === true, null, { timeout: 20000 });
+    [this.browserWin] = await waitFor('the browser window', () => this.desktop.someWindows('Practice'), 15000);
+    this.desktop.activate(this.browserWin);
+    if (zoomed) {
+      this.desktop.key('ctrl+plus');
+      await sleep(300);
+      this.desktop.key('ctrl+plus');
+      await waitFor('125 % zoom', () => this.page.evaluate(() => Math.abs(window.devicePixelRatio - 1.25) < 0.01), 5000);
+      // Scrolled so the whole game stays in view at both zooms, away from where it starts.
+      await this.page.evaluate(() => window.scrollTo(80, 100));
+    }
+  }
+
+  /** The program in a folder of its own, so that its settings file is the prepared one. */
+  async startProgram() {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrin-e2e-prog-'));
+    const exe = path.join(dir, 'tavrin');
+    fs.copyFileSync(this.programPath, exe);
+    fs.chmodSync(exe, 0o755);
+    const lines = ['[OPTIONS]', ...Object.entries(this.settings).map(([k, v]) => `${k}=${v}`), ''];
+    fs.writeFileSync(path.join(dir, 'Tavrin.ini'), lines.join('\n'));
+    const out = fs.openSync(path.join(this.artifacts, 'program.log'), 'w');
+    const child = spawn(exe, [], { cwd: dir, env: this.env, stdio: ['ignore', out, out] });
+    const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal, at: Date.now() })));
+    this.program = { child, dir, exited };
+    [this.win] = await waitFor('the program window', () => this.desktop.someWindows('^Tavrin'), 20000);
+    this.desktop.run('xdotool', ['windowmove', String(this.win), '1180', '40'], { allowFail: true });
+    this.log(`program window ${this.win}`);
+    // The program takes the foremost browser window: bring the browser up and give the search
+    // (and the zoom reset, three seconds after the window is found) time to run.
+    this.desktop.activate(this.browserWin);
+    await sleep(5000);
+  }
+
+  /** Finds one of the program's button faces (res/bitmaps/<id>.bmp) on the screen near its window. */
+  findFace(ids) {
+    const g = this.desktop.geometry(this.win);
+    const shot = this.desktop.capture();
+    for (const id of ids) {
+      const file = path.join(ROOT, 'res/bitmaps', `${id}.bmp`);
+      if (!fs.existsSync(file)) continue;
+      const face = readBmp(file);
+      const at = findTemplate(shot, face, { x: g.x - 10, y: g.y - 40, width: g.width + 20, height: g.height + 50 });
+      if (at) return { x: at.x + face.width / 2, y: at.y + face.height / 2, how: `face ${id}` };
+    }
+    return null;
+  }
+
+  /**
+   * Clicks Start for real and waits for the button to show STOP. The program ignores Start until
+   * it has found the game window, so a press that did not take is repeated a few times.
+   */
+  async pressStart() {
+    for (let attempt = 1; attempt <= 5; attempt += 1) {
+      let btn = this.findFace(START_FACES);
+      if (!btn) {
+        // The dialog template's place of the button (77, 147, 71, 18 dialog units at 1.5 × 1.625).
+        const g = this.desktop.geometry(this.win);
+        btn = { x: g.x + (77 + 71 / 2) * 1.5, y: g.y + (147 + 18 / 2) * 1.625, how: 'dialog units' };
+      }
+      this.log(`Start at (${Math.round(btn.x)}, ${Math.round(btn.y)}) by ${btn.how}`);
+      this.desktop.click(btn.x, btn.y);
+      this.desktop.move(btn.x, btn.y + 200); // off the button, so its face is not the hover face
+      for (let i = 0; i < 8; i += 1) {
+        await sleep(250);
+        if (this.findFace(STOP_FACES)) return;
+      }
+      this.log('Start did not take yet; the program may still be looking for the game');
+      await sleep(2000);
+    }
+    throw new Error('the program did not start auto-play after five presses of Start');
+  }
+
+  status() {
+    return this.page.evaluate(() => window.practice.status());
+  }
+
+  handLog() {
+    return this.page.evaluate(() => window.practice.log());
+  }
+
+  /** Waits until `done(status)` holds, failing when nothing moves on the page for a minute. */
+  async waitForPlay(what, done, timeoutMs) {
+    let last = { hands: -1, clicks: -1 };
+    let lastChange = Date.now();
+    return waitFor(
+      what,
+      async () => {
+        const s = await this.status();
+        if (s.hands !== last.hands || s.clicks !== last.clicks) {
+          if (s.hands !== last.hands) this.log(`hands ${s.hands}, games ended ${s.gamesEnded}, screen ${s.screen}`);
+          last = s;
+          lastChange = Date.now();
+        }
+        if (Date.now() - lastChange > 60000) throw new Error(`no play for 60 s (screen ${s.screen}, prompt ${s.prompt})`);
+        return done(s);
+      },
+      timeoutMs,
+      500,
+    );
+  }
+
+  /**
+   * Presses Esc in the program's window and checks that the program ends within 5 s of it, with
+   * no mouse button left down. While auto-play runs, the program keeps bringing the browser to
+   * the front, so the key is sent only once the program's window is the active one.
+   */
+  async escAndExit() {
+    const { desktop, win } = this;
+    const active = () => desktop.run('xdotool', ['getactivewindow'], { allowFail: true }).trim() === String(win);
+    let sentAt = null;
+    for (let attempt = 0; attempt < 20 && sentAt === null; attempt += 1) {
+      desktop.run('xdotool', ['windowactivate', String(win)], { allowFail: true });
+      await sleep(50);
+      if (active()) {
+        desktop.key('Escape');
+        sentAt = Date.now();
+      } else await sleep(150);
+    }
+    if (sentAt === null) throw new Error('the program window never became active for Esc');
+    let done = await Promise.race([this.program.exited, sleep(1000).then(() => null)]);
+    if (!done && !active()) {
+      // The focus went back to the browser between the activation and the key: press it again.
+      desktop.run('xdotool', ['windowactivate', String(win)], { allowFail: true });
+      await sleep(50);
+      desktop.key('Escape');
+      sentAt = Date.now();
+    }
+    done = done ?? (await Promise.race([this.program.exited, sleep(6000).then(() => null)]));
+    if (!done) throw new Error('the program did not exit within 5 s of Esc');
+    const secs = (done.at - sentAt) / 1000;
+    this.log(`exited ${Math.max(0, secs).toFixed(2)} s after Esc (code ${done.code}, signal ${done.signal})`);
+    if (secs > 5) throw new Error(`the program took ${secs.toFixed(1)} s to exit after Esc`);
+    const down = desktop.buttonsDown();
+    if (down.length) throw new Error(`mouse buttons left down: ${down.join(', ')}`);
+  }
+
+  /** Writes the whole screen as a PNG. */
+  screenshot(file) {
+    const shot = this.desktop.capture();
+    fs.writeFileSync(file, encodePng(shot));
+  }
+
+  async close() {
+    const p = this.program;
+    if (p && p.child.exitCode === null && p.child.signalCode === null) {
+      p.child.kill('SIGKILL');
+      await p.exited;
+    }
+    if (p) fs.rmSync(p.dir, { recursive: true, force: true });
+    if (this.browser) {
+      const json = await this.page
+        .evaluate(() => JSON.stringify({ ...window.practice.log(), clicks: window.practice.clicks(), keys: window.practice.keys() }))
+        .catch(() => null);
+      if (json) fs.writeFileSync(path.join(this.artifacts, 'hands.json'), json);
+      await this.browser.close();
+    }
+    this.server?.server.close();
+    await this.display?.stop();
+  }
+}
+
+const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; k += 1) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(buf) {
+  let c = 0xffffffff;
+  for (const b of buf) c = CRC_TABLE[(c ^ b) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+
+/** An image { width, height, pixel(x, y) → [r, g, b] } as an 8-bit RGB PNG file. */
+export function encodePng(img) {
+  const raw = Buffer.alloc((img.width * 3 + 1) * img.height);
+  let o = 0;
+  for (let y = 0; y < img.height; y += 1) {
+    raw[o++] = 0; // no filter
+    for (let x = 0; x < img.width; x += 1) {
+      const [r, g, b] = img.pixel(x, y);
+      raw[o++] = r;
+      raw[o++] = g;
+      raw[o++] = b;
+    }
+  }
+  const chunk = (type, data) => {
+    const len = Buffer.alloc(4);
+    len.writeUInt32BE(data.length);
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(body));
+    return Buffer.concat([len, body, crc]);
+  };
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(img.width, 0);
+  ihdr.writeUInt32BE(img.height, 4);
+  ihdr[8] = 8; // bit depth
+  ihdr[9] = 2; // truecolour
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', ihdr),
+    chunk('IDAT', zlib.deflateSync(raw)),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
+}
