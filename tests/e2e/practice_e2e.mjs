@@ -65,27 +65,38 @@ async function caseAutoplay(session) {
   await judge(session);
 
   // Hold the button still over the page (outside the game) for 3.5 s: auto-play must stop.
-  // The press comes between two steps (a step checks the button once, before its clicks).
+  // A press always comes between two steps, since a step checks the button once, before its
+  // clicks. The program measures a hold from the last check that saw the button up, unless the
+  // pointer stands more than 15 px from where it last saw the button held: then from the first
+  // check that sees it down, which can come a worker cycle after the press. A first, short press
+  // at the same spot lets it record the spot, so the 3.5 s hold is measured from the press.
   const { page, desktop } = session;
   const hold = await page.evaluate(() => window.practice.quietPoint());
   desktop.move(hold.x, hold.y);
-  await waitFor(
-    'a pause between two steps',
-    () =>
-      page.evaluate(() => {
-        const c = window.practice.clicks();
-        const since = c.length ? Date.now() - c[c.length - 1].t : 0;
-        return since > 120 && since < 300;
-      }),
-    60000,
-    20,
-  );
-  desktop.buttonDown(hold.x, hold.y);
-  const pressed = Date.now();
-  if (!desktop.buttonsDown().includes(1)) throw new Error('the test could not press the mouse button');
-  await sleep(3500 - (Date.now() - pressed));
-  desktop.buttonUp();
-  log(`held the button for ${((Date.now() - pressed) / 1000).toFixed(2)} s`);
+  const betweenSteps = () =>
+    waitFor(
+      'a pause between two steps',
+      () =>
+        page.evaluate(() => {
+          const c = window.practice.clicks();
+          const since = c.length ? Date.now() - c[c.length - 1].t : 0;
+          return since > 120 && since < 300;
+        }),
+      60000,
+      20,
+    );
+  const pressFor = async (ms) => {
+    desktop.buttonDown(hold.x, hold.y);
+    const pressed = Date.now();
+    if (!desktop.buttonsDown().includes(1)) throw new Error('the test could not press the mouse button');
+    await sleep(ms - (Date.now() - pressed));
+    desktop.buttonUp();
+    return (Date.now() - pressed) / 1000;
+  };
+  await betweenSteps();
+  await pressFor(1500);
+  await betweenSteps();
+  log(`held the button for ${(await pressFor(3500)).toFixed(2)} s`);
   await sleep(1000);
   const before = (await session.status()).clicks;
   await sleep(6000);
