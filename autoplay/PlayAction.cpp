@@ -12,7 +12,6 @@ namespace tavrin {
 namespace {
 
 constexpr COLORREF kWhiteKey = 0x00FFFFFF;
-constexpr const char* kStatusMonitoring = "Monitoring game";  // strings 508 and 513
 constexpr const char* kWaitingWindowTitle = "Waiting for Player(s)";
 
 // Pictures of the buttons the prompt asks for, shown on the panel while it is answered.

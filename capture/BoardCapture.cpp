@@ -11,7 +11,6 @@
 namespace tavrin {
 namespace {
 
-constexpr const char* kStatusWaiting = " Waiting";           // string 505
 constexpr const char* kStatusWaitingZoom = " waiting";       // the same while a zoom reset is pending
 
 void SetStatus(CTavrinBoard& board, const char* text) {

@@ -67,8 +67,13 @@ public:
     virtual void Paint(CTavrinBoard& board, IPaintDevice& dc) = 0;
 };
 
-// String-table texts the board sets as its status.
-inline constexpr const char* kStatusGameNotFound = "Game Not Found";  // string 503
+// String-table texts that the reader, the window search and the play step set as the board's
+// status (the main window shows them in status slot 0).
+inline constexpr const char* kStatusGameNotFound = "Game Not Found";                // string 503
+inline constexpr const char* kStatusPlaying = "Playing";                            // string 504
+inline constexpr const char* kStatusWaiting = " Waiting";                           // string 505
+inline constexpr const char* kStatusMonitoring = "Monitoring game";                 // strings 508, 513
+inline constexpr const char* kStatus256Colours = "256 color mode is not supported";  // string 517
 
 class Board {
 public:

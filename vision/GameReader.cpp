@@ -10,10 +10,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr const char* kStatusWaiting = " Waiting";             // string 505
-constexpr const char* kStatusPlaying = "Playing";              // string 504
-constexpr const char* kStatusMonitoring = "Monitoring game";   // string 508
-constexpr const char* kStatus256 = "256 color mode is not supported";  // string 517
 
 constexpr double kTolMarker = 28.0;
 constexpr double kTolTable = 45.0;
@@ -83,7 +79,7 @@ void GameReader::ReadCapture(CTavrinBoard& board, const CExtBitmap& image, int n
     board.m_nBetUnits = 0;
     board.m_nColorDepth = nColorDepth;
     if (nColorDepth == 8) {
-        LoseGame(board, kStatus256);
+        LoseGame(board, kStatus256Colours);
         return;
     }
     if (board.PlayAction(image)) {

@@ -34,7 +34,6 @@ enum LoopButton : int {
     kBtnCollapse = 1013,
 };
 
-inline constexpr const char* kStatusMonitoring = "Monitoring game";  // string 508
 
 // Window timers: setting a running timer restarts it with the new period; killing a timer that
 // does not run does nothing. Expiries come back through ControlLoop::OnTimer.
