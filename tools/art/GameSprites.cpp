@@ -417,7 +417,7 @@ Canvas ResultPanel(bool hover) {
     const int ax = -L::kPanelDX, ay = -L::kPanelDY;
     c.FillRoundRect(0, 0, L::kPanelW, L::kPanelH, 10, Rgb(8, 8, 10));
     c.GradientRoundRect(2, 2, L::kPanelW - 4, L::kPanelH - 4, 9, Rgb(44, 40, 52), Rgb(18, 16, 22));
-    DrawText(c, 20, 12, "GAME RESULTS", kGold, 2, true);
+    DrawText(c, ax - 80, 10, "GAME RESULTS", kGold, 2, true);
     DrawText(c, 20, ay - 158, "TOKENS WON", Rgb(200, 190, 170), 1);
     // The amount box: black, the digits are drawn on it by the renderer.
     c.FillRect(ax - 182, ay - 150, 84, 30, kBlack);
