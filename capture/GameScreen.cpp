@@ -49,7 +49,7 @@ constexpr const char* kExcludedClasses[] = {
 constexpr const char* kBrowserClasses[] = {"IEFrame", "Chrome_WidgetWin_1", "MozillaWindowClass"};
 constexpr const char* kX11BrowserClasses[] = {"chromium", "chromium-browser", "google-chrome",
                                               "firefox", "firefox-esr", "microsoft-edge",
-                                              "brave-browser", "vivaldi-stable"};
+                                              "brave-browser", "vivaldi-stable", "opera"};
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -86,7 +86,9 @@ std::vector<WindowInfo> CollectCandidateWindows(IDesktop& desktop) {
         if (w.className.size() > 99) w.className.resize(99);
         if (w.title.empty()) continue;
         if (IsExcludedWindow(w.className, w.title)) continue;
-        if (w.role != WindowRole::Normal) continue;
+        // Desktops, docks, toolbars, menus, splashes, notifications and tooltips are never the game;
+        // ordinary windows and dialogs may be.
+        if (w.role != WindowRole::Normal && w.role != WindowRole::Dialog) continue;
         if (w.rect.Width() <= 450 || w.rect.Height() <= 400) continue;
         out.push_back(std::move(w));
     }

@@ -55,6 +55,24 @@ TEST_F(ChoiceFixture, CandidatesAreLargeTitledOrdinaryWindows) {
     EXPECT_TRUE(CollectCandidateWindows(d).empty());
 }
 
+TEST(WindowChoice, OnlyOrdinaryWindowsAndDialogsAreCandidates) {
+    const struct {
+        WindowRole role;
+        bool taken;
+    } cases[] = {
+        {WindowRole::Normal, true},   {WindowRole::Dialog, true},        {WindowRole::Desktop, false},
+        {WindowRole::Dock, false},    {WindowRole::Toolbar, false},      {WindowRole::Menu, false},
+        {WindowRole::Splash, false},  {WindowRole::Notification, false}, {WindowRole::Tooltip, false},
+    };
+    for (const auto& c : cases) {
+        SimDesktop d;
+        SimWindowSpec spec = MakeWindowSpec("Chromium", "Game", {0, 0, 1000, 800});
+        spec.role = c.role;
+        d.AddWindow(spec);
+        EXPECT_EQ(CollectCandidateWindows(d).size(), c.taken ? 1u : 0u) << static_cast<int>(c.role);
+    }
+}
+
 TEST_F(ChoiceFixture, TheForemostCandidateOtherThanTheProgramIsTakenAndPinned) {
     const WindowId browser = Add("Chromium", "Game", {100, 100, 1100, 900});
     const WindowId mine = Add("Tavrin", "Tavrin 2.4 - Pogo Version", {1200, 0, 1800, 500});
