@@ -113,7 +113,18 @@ async function caseAutoplay(session) {
 async function caseZoom(session) {
   await session.open({ zoomed: true });
   await session.startProgram();
-  await waitFor('the zoom reset to 100 %', () => session.page.evaluate(() => window.devicePixelRatio === 1), 20000);
+  // The reset goes to the focused window only, so the browser keeps the focus while it waits.
+  await waitFor(
+    'the zoom reset to 100 %',
+    async () => {
+      if (session.desktop.activeWindow() !== session.browserWin) {
+        log('the browser lost the focus; giving it back');
+        session.focusBrowser();
+      }
+      return session.page.evaluate(() => window.devicePixelRatio === 1);
+    },
+    20000,
+  );
   log('zoom reset to 100 %');
   await session.pressStart();
   await waitFor('two hands dealt', async () => (await session.status()).hands >= 2, 90000);

@@ -105,10 +105,20 @@ export class Session {
     [this.win] = await waitFor('the program window', () => this.desktop.someWindows('^Tavrin'), 20000);
     this.desktop.run('xdotool', ['windowmove', String(this.win), '1180', '40'], { allowFail: true });
     this.log(`program window ${this.win}`);
-    // The program takes the foremost browser window: bring the browser up and give the search
-    // (and the zoom reset, three seconds after the window is found) time to run.
-    this.desktop.activate(this.browserWin);
+    // The program makes itself the foreground window as it starts; only after that may the
+    // browser be brought up, or the program would take the focus back from it. The program takes
+    // the foremost browser window: give the search (and the zoom reset, three seconds after the
+    // window is found) time to run.
+    await waitFor('the program in the foreground', () => this.desktop.activeWindow() === this.win, 5000).catch(() =>
+      this.log('the program did not take the focus as it started'),
+    );
+    this.focusBrowser();
     await sleep(5000);
+  }
+
+  /** Gives the browser the keyboard focus again, as a user clicking on it would. */
+  focusBrowser() {
+    if (this.desktop.activeWindow() !== this.browserWin) this.desktop.activate(this.browserWin);
   }
 
   /** Finds one of the program's button faces (res/bitmaps/<id>.bmp) on the screen near its window. */

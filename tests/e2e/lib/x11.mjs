@@ -45,6 +45,11 @@ export class Desktop {
     this.run('xdotool', ['windowactivate', '--sync', String(id)], { allowFail: true });
   }
 
+  /** The window that has the keyboard focus, as an X id (0 when none is known). */
+  activeWindow() {
+    return Number(this.run('xdotool', ['getactivewindow'], { allowFail: true }).trim()) || 0;
+  }
+
   // Moves go without --sync: it waits for a motion event, which never comes when the pointer is
   // already there or is moved again by someone else first. XTest events are handled in order, so
   // a press sent after a move lands where the move put the pointer.
