@@ -240,8 +240,13 @@ TEST_F(ConfigTest, FailedWritesLeaveTheOldFileWhole) {
     EXPECT_TRUE(std::filesystem::is_directory(PathOf("dir.ini")));
     std::filesystem::remove(PathOf("dir.ini"));
     EXPECT_EQ(FileCount(), 1u);
+}
 
+TEST_F(ConfigTest, WritesRefusedByPermissionsLeaveTheOldFileWhole) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    const std::string original = "[OPTIONS]\nPlaySpeed=1500\n";
+    WriteFile(Ini(), original);
+    CConfig config(Ini());
     ::chmod(Ini().c_str(), 0444);
     EXPECT_FALSE(config.WriteInt("OPTIONS", "PlaySpeed", 2000));
     ::chmod(Ini().c_str(), 0644);
