@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { startDisplay } from './display.mjs';
 import { launchBrowser } from './browser.mjs';
@@ -191,30 +191,25 @@ export class Session {
 
   /**
    * Presses Esc in the program's window and checks that the program ends within 5 s of it, with
-   * no mouse button left down. While auto-play runs, the program keeps bringing the browser to
-   * the front, so the key is sent only once the program's window is the active one.
+   * no mouse button left down.
    */
   async escAndExit() {
     const { desktop, win } = this;
-    const active = () => desktop.run('xdotool', ['getactivewindow'], { allowFail: true }).trim() === String(win);
+    // While it plays, the program brings the game window to the front before every step, so the
+    // focus may go back to the browser at any moment. The activation and the key go in one xdotool
+    // command, and a key that went to the browser instead (where Esc does nothing) is sent again.
     let sentAt = null;
-    for (let attempt = 0; attempt < 20 && sentAt === null; attempt += 1) {
-      desktop.run('xdotool', ['windowactivate', String(win)], { allowFail: true });
-      await sleep(50);
-      if (active()) {
-        desktop.key('Escape');
-        sentAt = Date.now();
-      } else await sleep(150);
+    let done = null;
+    for (let attempt = 0; attempt < 20 && !done; attempt += 1) {
+      const r = spawnSync('xdotool', ['windowactivate', '--sync', String(win), 'key', 'Escape'], {
+        env: desktop.env,
+        timeout: 2000,
+      });
+      if (r.status !== 0) continue;
+      sentAt = sentAt ?? Date.now(); // the exit is timed from the first key that was sent
+      done = await Promise.race([this.program.exited, sleep(1000).then(() => null)]);
     }
     if (sentAt === null) throw new Error('the program window never became active for Esc');
-    let done = await Promise.race([this.program.exited, sleep(1000).then(() => null)]);
-    if (!done && !active()) {
-      // The focus went back to the browser between the activation and the key: press it again.
-      desktop.run('xdotool', ['windowactivate', String(win)], { allowFail: true });
-      await sleep(50);
-      desktop.key('Escape');
-      sentAt = Date.now();
-    }
     done = done ?? (await Promise.race([this.program.exited, sleep(6000).then(() => null)]));
     if (!done) throw new Error('the program did not exit within 5 s of Esc');
     const secs = (done.at - sentAt) / 1000;
