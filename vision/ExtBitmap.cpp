@@ -10,12 +10,7 @@
 #include "vision/Resources.h"
 
 namespace tavrin {
-namespace {
-
-// The largest squared RGB distance n (an integer) with sqrt(n) <= tolerance, found with the same
-// sqrt the definition uses so that a distance exactly at the tolerance passes. -1 when even 0
-// fails (negative or NaN tolerance).
-long MaxSquaredDistance(double tolerance) {
+long MaxSquaredRgbDistance(double tolerance) {
     if (!(tolerance >= 0.0)) return -1;
     constexpr long kMax = 3L * 255 * 255;
     if (tolerance >= 441.7) return kMax;
@@ -24,8 +19,6 @@ long MaxSquaredDistance(double tolerance) {
     while (n >= 0 && std::sqrt(static_cast<double>(n)) > tolerance) --n;
     return n;
 }
-
-}  // namespace
 
 CExtBitmap::CExtBitmap(CExtBitmap&& other) noexcept { *this = std::move(other); }
 
@@ -124,7 +117,7 @@ void CExtBitmap::SetPixelColor(int x, int y, COLORREF colour) {
 bool CExtBitmap::MatchAt(const CExtBitmap& image, int x, int y, COLORREF key,
                          double tolerance) const {
     if (m_nHeight <= 0 || m_nWidth <= 0 || m_pBits == nullptr) return false;
-    const long maxSq = MaxSquaredDistance(tolerance);
+    const long maxSq = MaxSquaredRgbDistance(tolerance);
     const int keyR = RedOf(key), keyG = GreenOf(key), keyB = BlueOf(key);
     const std::uint8_t* img = image.m_pBits;
     const std::int64_t imgLast =

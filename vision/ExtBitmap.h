@@ -18,6 +18,11 @@
 
 namespace tavrin {
 
+// The largest squared RGB distance d2 (an integer) with sqrt(d2) <= tolerance in double precision,
+// so that a distance exactly at the tolerance passes and tests can compare integers; -1 when even
+// 0 fails (negative or NaN tolerance).
+long MaxSquaredRgbDistance(double tolerance);
+
 class IDesktop;
 class IPaintDevice;
 struct ScreenImage;

@@ -20,11 +20,14 @@ constexpr double kTolSuit = 160.0;
 // The scan width of the number readers.
 constexpr int kNumberSpan = 80;
 
-bool Match(const CExtBitmap& tmpl, const CExtBitmap& image, int x, int y, double tol) {
-    return tmpl.MatchAt(image, x, y, g_clrTemplateKey, tol);
-}
-bool MatchDigit(const CExtBitmap& tmpl, const CExtBitmap& image, int x, int y) {
-    return tmpl.MatchAt(image, x, y, g_clrDigitKey, kTolDigit);
+TemplateMatcher Plain(const CExtBitmap& tmpl, double tol) { return TemplateMatcher(tmpl, g_clrTemplateKey, tol); }
+TemplateMatcher Digit(const CExtBitmap& tmpl) { return TemplateMatcher(tmpl, g_clrDigitKey, kTolDigit); }
+
+template <std::size_t N>
+std::array<TemplateMatcher, N> Digits(const std::array<CExtBitmap, N>& font) {
+    std::array<TemplateMatcher, N> out;
+    for (std::size_t i = 0; i < N; ++i) out[i] = Digit(font[i]);
+    return out;
 }
 
 bool LastWindowAlive(CTavrinBoard& board) {
@@ -53,6 +56,47 @@ int TextValue(const std::string& text) {
 }
 
 }  // namespace
+
+GameReader::Matchers::Matchers(const BoardTemplates& t)
+    : suitHeart(Plain(t.m_tmplSuitHeart, kTolSuit)),
+      suitDiamond(Plain(t.m_tmplSuitDiamond, kTolSuit)),
+      suitSpade(Plain(t.m_tmplSuitSpade, kTolSuit)),
+      suitClub(Plain(t.m_tmplSuitClub, kTolSuit)),
+      digitsBlack(Digits(t.m_tmplDigitsBlack)),
+      digitsGold(Digits(t.m_tmplDigitsGold)),
+      digitsYellow([&] {
+          const auto font = Digits(t.m_tmplDigitsYellow);
+          return TemplateChain({font.begin(), font.end()});
+      }()),
+      minus(Digit(t.m_tmplMinus)),
+      tableMark(Plain(t.m_tmplTableMark, kTolMarker)),
+      newShoe(Plain(t.m_tmplNewShoe, kTolTable)),
+      lossWord(Plain(t.m_tmplLossWord, kTolRank)),
+      doubleAbsent(Plain(t.m_tmplDoubleAbsent, kTolTable)),
+      sleeveMark(Plain(t.m_tmplSleeveMark, kTolTable)),
+      hitMark(Plain(t.m_tmplHitMark, kTolTable)),
+      standMark(Plain(t.m_tmplStandMark, kTolTable)),
+      betMarkA(Plain(t.m_tmplBetMarkA, kTolTable)),
+      betMarkB(Plain(t.m_tmplBetMarkB, kTolTable)),
+      chipLabels{Plain(t.m_tmplChipLabel10, kTolTable), Plain(t.m_tmplChipLabel15, kTolTable),
+                 Plain(t.m_tmplChipLabel20, kTolTable), Plain(t.m_tmplChipLabel25, kTolTable),
+                 Plain(t.m_tmplChipLabel50, kTolTable)} {
+    std::vector<TemplateMatcher> cards;
+    auto add = [&](const CExtBitmap& tmpl, double tol, int rank) {
+        cardRank[cards.size()] = rank;
+        cards.push_back(Plain(tmpl, tol));
+    };
+    add(t.m_tmplRankRed[0], kTolRank, 0);
+    add(t.m_tmplRankBlack[0], kTolRank, 0);
+    add(t.m_tmplCardBack, kTolTable, -1);
+    for (std::size_t i = 1; i < 13; ++i) {
+        add(t.m_tmplRankRed[i], kTolRank, static_cast<int>(i));
+        add(t.m_tmplRankBlack[i], kTolRank, static_cast<int>(i));
+    }
+    card = TemplateChain(std::move(cards));
+}
+
+GameReader::GameReader() = default;
 
 bool GameReader::ReadGame(CTavrinBoard& board, const Rect& rcGame) {
     IDesktop* desktop = board.Desktop();
@@ -87,7 +131,7 @@ void GameReader::ReadCapture(CTavrinBoard& board, const CExtBitmap& image, int n
         board.ClearMoves();
         return;
     }
-    if (!Match(m_t.m_tmplTableMark, image, 125, 97, kTolMarker)) {
+    if (!m_match.tableMark.Test(image, 125, 97)) {
         board.m_strStatus = kStatusWaiting;
         board.m_nOffTableCount += 1;
         board.m_bOnTable = false;
@@ -99,13 +143,13 @@ void GameReader::ReadCapture(CTavrinBoard& board, const CExtBitmap& image, int n
     board.m_bShowTable = true;
 
     // New shoe, or the finished round's result (tallied once between two betting phases).
-    if (Match(m_t.m_tmplNewShoe, image, 199, 485, kTolTable)) {
+    if (m_match.newShoe.Test(image, 199, 485)) {
         board.ResetShoe();
     } else if (!board.m_bResultCounted && !board.m_bBetting) {
         int a = ReadAmount(image, 200, 481);
         if (a != 0) board.m_bResultCounted = true;
         for (int x = 170; x <= 319; ++x)
-            if (Match(m_t.m_tmplLossWord, image, x, 484, kTolRank)) a = -a;
+            if (m_match.lossWord.Test(image, x, 484)) a = -a;
         board.m_nTotalWon += a;
         if (a > board.m_nBestWin) board.m_nBestWin = a;
     }
@@ -116,7 +160,7 @@ void GameReader::ReadCapture(CTavrinBoard& board, const CExtBitmap& image, int n
     board.m_bBetting = false;
     board.m_bDoubleOffered = 1;
     board.m_nBetAmount = ReadNumber(image, 218, 418);
-    if (Match(m_t.m_tmplDoubleAbsent, image, 147, 436, kTolTable)) board.m_bDoubleOffered = 0;
+    if (m_match.doubleAbsent.Test(image, 147, 436)) board.m_bDoubleOffered = 0;
 
     board.m_handPlayer.RemoveAll();
     board.m_handDealer.RemoveAll();
@@ -158,28 +202,23 @@ void GameReader::ReadCapture(CTavrinBoard& board, const CExtBitmap& image, int n
     }
 
     board.m_cardSleeve.SetRank(0);
-    if (Match(m_t.m_tmplSleeveMark, image, 428, 468, kTolTable)) ReadCard(422, 426, image, board.m_cardSleeve);
+    if (m_match.sleeveMark.Test(image, 428, 468)) ReadCard(422, 426, image, board.m_cardSleeve);
 
-    board.m_bHitShown = Match(m_t.m_tmplHitMark, image, 200, 437, kTolTable);
-    board.m_bStandShown = Match(m_t.m_tmplStandMark, image, 260, 437, kTolTable);
-    board.m_bBetting = Match(m_t.m_tmplBetMarkA, image, 213, 451, kTolTable) ||
-                       Match(m_t.m_tmplBetMarkB, image, 309, 345, kTolTable);
+    board.m_bHitShown = m_match.hitMark.Test(image, 200, 437);
+    board.m_bStandShown = m_match.standMark.Test(image, 260, 437);
+    board.m_bBetting = m_match.betMarkA.Test(image, 213, 451) || m_match.betMarkB.Test(image, 309, 345);
     board.m_bActionShown = board.m_bBetting || board.m_bHitShown || board.m_bStandShown;
     if (board.m_bBetting) board.m_bResultCounted = false;
 
     board.m_nChipIndex = 1;
-    struct Label {
-        const CExtBitmap* tmpl;
-        int x, y, index;
+    // Labels 10, 15, 20, 25, 50 in that order (m_match.chipLabels), where each is shown.
+    struct Place {
+        int x, y;
     };
-    const Label labels[] = {{&m_t.m_tmplChipLabel10, 237, 417, 2},
-                            {&m_t.m_tmplChipLabel15, 236, 417, 3},
-                            {&m_t.m_tmplChipLabel20, 236, 417, 4},
-                            {&m_t.m_tmplChipLabel25, 239, 418, 5},
-                            {&m_t.m_tmplChipLabel50, 239, 418, 6}};
-    for (const Label& l : labels)
-        if (Match(*l.tmpl, image, l.x, l.y, kTolTable)) {
-            board.m_nChipIndex = l.index;
+    static constexpr Place kLabelPlaces[] = {{237, 417}, {236, 417}, {236, 417}, {239, 418}, {239, 418}};
+    for (std::size_t i = 0; i < m_match.chipLabels.size(); ++i)
+        if (m_match.chipLabels[i].Test(image, kLabelPlaces[i].x, kLabelPlaces[i].y)) {
+            board.m_nChipIndex = static_cast<int>(i) + 2;
             break;
         }
 
@@ -189,49 +228,38 @@ void GameReader::ReadCapture(CTavrinBoard& board, const CExtBitmap& image, int n
 
 bool GameReader::ReadCard(int x, int y, const CExtBitmap& image, Card& card) const {
     card.SetRank(0);
-    int matched = -1;
-    bool back = false;
-    if (Match(m_t.m_tmplRankRed[0], image, x, y, kTolRank) || Match(m_t.m_tmplRankBlack[0], image, x, y, kTolRank)) {
-        matched = 0;
-    } else if (Match(m_t.m_tmplCardBack, image, x, y, kTolTable)) {
-        back = true;
-    } else {
-        for (int i = 1; i < 13 && matched < 0; ++i)
-            if (Match(m_t.m_tmplRankRed[static_cast<std::size_t>(i)], image, x, y, kTolRank) ||
-                Match(m_t.m_tmplRankBlack[static_cast<std::size_t>(i)], image, x, y, kTolRank))
-                matched = i;
-    }
-    if (back) {
+    const int test = m_match.card.FirstMatch(image, x, y);
+    if (test < 0) return false;
+    const int rank = m_match.cardRank[static_cast<std::size_t>(test)];
+    if (rank < 0) {
         card.SetRank(kRankFaceDown);
         return true;
     }
-    if (matched < 0) return false;
     ReadSuit(x, y + 21, image, card);
-    card.SetRank(matched + 2);
+    card.SetRank(rank + 2);
     if (card.m_nSuit == kSuitNone) card.m_nSuit = kSuitClubs;
     return true;
 }
 
 void GameReader::ReadSuit(int x, int y, const CExtBitmap& image, Card& card) const {
-    if (Match(m_t.m_tmplSuitHeart, image, x, y, kTolSuit)) card.m_nSuit = kSuitHearts;
-    else if (Match(m_t.m_tmplSuitDiamond, image, x, y, kTolSuit)) card.m_nSuit = kSuitDiamonds;
-    else if (Match(m_t.m_tmplSuitSpade, image, x, y, kTolSuit)) card.m_nSuit = kSuitSpades;
-    else if (Match(m_t.m_tmplSuitClub, image, x, y, kTolSuit)) card.m_nSuit = kSuitClubs;
+    if (m_match.suitHeart.Test(image, x, y)) card.m_nSuit = kSuitHearts;
+    else if (m_match.suitDiamond.Test(image, x, y)) card.m_nSuit = kSuitDiamonds;
+    else if (m_match.suitSpade.Test(image, x, y)) card.m_nSuit = kSuitSpades;
+    else if (m_match.suitClub.Test(image, x, y)) card.m_nSuit = kSuitClubs;
 }
 
 int GameReader::ReadAmount(const CExtBitmap& image, int x0, int y) const {
     std::string text;
     bool any = false;
     for (int x = x0; x < x0 + kNumberSpan; ++x) {
-        for (int d = 0; d < 10; ++d) {
-            const std::size_t i = static_cast<std::size_t>(d);
-            if (MatchDigit(m_t.m_tmplDigitsBlack[i], image, x, y) || MatchDigit(m_t.m_tmplDigitsGold[i], image, x, y)) {
+        for (std::size_t d = 0; d < 10; ++d) {
+            if (m_match.digitsBlack[d].Test(image, x, y) || m_match.digitsGold[d].Test(image, x, y)) {
                 text += static_cast<char>('0' + d);
                 x += 4;
                 any = true;
                 break;
             }
-            if (!any && MatchDigit(m_t.m_tmplMinus, image, x, y)) {
+            if (!any && m_match.minus.Test(image, x, y)) {
                 text.insert(text.begin(), '-');
                 x += 5;
                 any = true;
@@ -244,13 +272,13 @@ int GameReader::ReadAmount(const CExtBitmap& image, int x0, int y) const {
 
 int GameReader::ReadNumber(const CExtBitmap& image, int x0, int y) const {
     std::string text;
-    for (int x = x0; x < x0 + kNumberSpan; ++x)
-        for (int d = 0; d < 10; ++d)
-            if (MatchDigit(m_t.m_tmplDigitsYellow[static_cast<std::size_t>(d)], image, x, y)) {
-                text += static_cast<char>('0' + d);
-                x += 4;
-                break;
-            }
+    for (int x = x0; x < x0 + kNumberSpan; ++x) {
+        const int d = m_match.digitsYellow.FirstMatch(image, x, y);
+        if (d >= 0) {
+            text += static_cast<char>('0' + d);
+            x += 4;
+        }
+    }
     return TextValue(text);
 }
 

@@ -8,11 +8,13 @@
 // none set every capture fails and the read ends as "not on the table". Tools and tests that
 // already hold a capture call ReadCapture.
 
+#include <array>
 #include <functional>
 
 #include "engine/Board.h"
 #include "vision/BoardTemplates.h"
 #include "vision/ExtBitmap.h"
+#include "vision/TemplateMatcher.h"
 
 namespace tavrin {
 
@@ -22,7 +24,7 @@ public:
     using CaptureFn = std::function<bool(IDesktop& desktop, const Rect& rcScreen, CExtBitmap& image,
                                          int& nColorDepth)>;
 
-    GameReader() = default;
+    GameReader();
     void SetCapture(CaptureFn capture) { m_capture = std::move(capture); }
 
     // The whole read: the mouse-button guard, the capture, then ReadCapture. Always true; what
@@ -45,7 +47,27 @@ public:
     const BoardTemplates& Templates() const { return m_t; }
 
 private:
+    // Every template the read tests, prepared once with the key and tolerance it is tested with
+    // (see TemplateMatcher); built from m_t when the reader is made and never changed after.
+    struct Matchers {
+        explicit Matchers(const BoardTemplates& t);
+
+        // The card tests in the order ReadCard tries them: red 2, black 2, the card back, then
+        // red and black of 3, 4, ..., K, A. cardRank gives each one's glyph index (0 for the 2,
+        // 12 for the ace), -1 for the back.
+        TemplateChain card;
+        std::array<int, 27> cardRank{};
+        TemplateMatcher suitHeart, suitDiamond, suitSpade, suitClub;
+        std::array<TemplateMatcher, 10> digitsBlack, digitsGold;
+        TemplateChain digitsYellow;  // 0 to 9
+        TemplateMatcher minus;
+        TemplateMatcher tableMark, newShoe, lossWord, doubleAbsent, sleeveMark;
+        TemplateMatcher hitMark, standMark, betMarkA, betMarkB;
+        std::array<TemplateMatcher, 5> chipLabels;  // 10, 15, 20, 25, 50
+    };
+
     BoardTemplates m_t;
+    Matchers m_match{m_t};
     CaptureFn m_capture;
 };
 
