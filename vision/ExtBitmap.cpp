@@ -127,7 +127,8 @@ bool CExtBitmap::MatchAt(const CExtBitmap& image, int x, int y, COLORREF key,
         const std::uint8_t* t = m_pBits + static_cast<std::size_t>(m_nHeight - 1 - ty) * m_nWidth * 4;
         // Flat index of (x, y + ty) in the image; x steps of 4 bytes from there.
         std::int64_t index =
-            ((static_cast<std::int64_t>(image.m_nHeight) - 1 - (y + ty)) * image.m_nWidth + x) * 4;
+            ((static_cast<std::int64_t>(image.m_nHeight) - 1 - (static_cast<std::int64_t>(y) + ty)) *
+                 image.m_nWidth + x) * 4;
         for (int tx = 0; tx < m_nWidth; ++tx, t += 4, index += 4) {
             const int tb = t[0], tg = t[1], tr = t[2];
             if (tr == keyR && tg == keyG && tb == keyB) continue;

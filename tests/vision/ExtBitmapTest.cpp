@@ -1,3 +1,6 @@
+#include <limits>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "platform/Desktop.h"
@@ -104,6 +107,13 @@ TEST_F(MatchAtTest, PlacementsOutsideTheImage) {
     // and (5, 2) is (1, 1), dark.
     CExtBitmap wd = FromRows({"wd"}, {{'w', MakeColour(250, 250, 250)}, {'d', MakeColour(40, 40, 40)}});
     EXPECT_TRUE(wd.MatchAt(image, 4, 2, g_clrTemplateKey, 10.0));
+
+    // Placements at the ends of the int range read black without overflowing.
+    const int big = std::numeric_limits<int>::max(), small = std::numeric_limits<int>::min();
+    for (auto [x, y] : {std::pair{0, big}, {big, big}, {small, small}, {big, small}}) {
+        EXPECT_TRUE(black.MatchAt(image, x, y, g_clrTemplateKey, 0.0)) << x << "," << y;
+        EXPECT_FALSE(wd.MatchAt(image, x, y, g_clrTemplateKey, 10.0)) << x << "," << y;
+    }
 }
 
 TEST(ExtBitmap, AdoptCaptureTakesTheRowsWithoutCopying) {
