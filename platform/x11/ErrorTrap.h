@@ -14,8 +14,6 @@
 
 #include <X11/Xlib.h>
 
-#include <atomic>
-
 namespace tavrin::x11 {
 
 class ErrorTrap {
@@ -35,7 +33,6 @@ class ErrorTrap {
 
     Display* m_display;
     XErrorHandler m_previous = nullptr;
-    std::atomic<bool> m_previousKnown{false};
     ErrorTrap* m_outer = nullptr;
     int m_firstError = 0;
 };
