@@ -93,21 +93,15 @@ void CExtBitmap::WrapPixels(int width, int height, std::uint8_t* bits,
 }
 
 COLORREF CExtBitmap::GetPixelColor(int x, int y) const {
-    if (m_pBits == nullptr) return 0;
-    const std::int64_t index =
-        ((static_cast<std::int64_t>(m_nHeight) - 1 - y) * m_nWidth + x) * 4;
-    const std::int64_t last = static_cast<std::int64_t>(m_nWidth) * m_nHeight * 4 - 4;
-    if (index < 0 || index > last) return 0;
+    const std::int64_t index = FlatOffset(x, y);
+    if (index < 0) return 0;
     const std::uint8_t* p = m_pBits + index;
     return MakeColour(p[2], p[1], p[0]);
 }
 
 void CExtBitmap::SetPixelColor(int x, int y, COLORREF colour) {
-    if (m_pBits == nullptr) return;
-    const std::int64_t index =
-        ((static_cast<std::int64_t>(m_nHeight) - 1 - y) * m_nWidth + x) * 4;
-    const std::int64_t last = static_cast<std::int64_t>(m_nWidth) * m_nHeight * 4 - 4;
-    if (index < 0 || index > last) return;
+    const std::int64_t index = FlatOffset(x, y);
+    if (index < 0) return;
     std::uint8_t* p = m_pBits + index;
     p[0] = static_cast<std::uint8_t>(BlueOf(colour));
     p[1] = static_cast<std::uint8_t>(GreenOf(colour));
@@ -119,22 +113,16 @@ bool CExtBitmap::MatchAt(const CExtBitmap& image, int x, int y, COLORREF key,
     if (m_nHeight <= 0 || m_nWidth <= 0 || m_pBits == nullptr) return false;
     const long maxSq = MaxSquaredRgbDistance(tolerance);
     const int keyR = RedOf(key), keyG = GreenOf(key), keyB = BlueOf(key);
-    const std::uint8_t* img = image.m_pBits;
-    const std::int64_t imgLast =
-        img ? static_cast<std::int64_t>(image.m_nWidth) * image.m_nHeight * 4 - 4 : -1;
     bool compared = false;
     for (int ty = 0; ty < m_nHeight; ++ty) {
         const std::uint8_t* t = m_pBits + static_cast<std::size_t>(m_nHeight - 1 - ty) * m_nWidth * 4;
-        // Flat index of (x, y + ty) in the image; x steps of 4 bytes from there.
-        std::int64_t index =
-            ((static_cast<std::int64_t>(image.m_nHeight) - 1 - (static_cast<std::int64_t>(y) + ty)) *
-                 image.m_nWidth + x) * 4;
-        for (int tx = 0; tx < m_nWidth; ++tx, t += 4, index += 4) {
+        for (int tx = 0; tx < m_nWidth; ++tx, t += 4) {
             const int tb = t[0], tg = t[1], tr = t[2];
             if (tr == keyR && tg == keyG && tb == keyB) continue;
             int pr = 0, pg = 0, pb = 0;
-            if (index >= 0 && index <= imgLast) {
-                const std::uint8_t* p = img + index;
+            const std::int64_t index = image.FlatOffset(std::int64_t{x} + tx, std::int64_t{y} + ty);
+            if (index >= 0) {
+                const std::uint8_t* p = image.m_pBits + index;
                 pb = p[0];
                 pg = p[1];
                 pr = p[2];

@@ -72,6 +72,16 @@ public:
     const std::uint8_t* Bits() const { return m_pBits; }
     std::uint8_t* MutableBits() { return m_pBits; }
 
+    // Byte offset of top-down (x, y) in the buffer, or -1 with no pixels or outside it. The rows
+    // are addressed as one flat array: a column past the right edge runs on into the row above,
+    // a negative one into the row below. Every pixel read and write addresses pixels this way.
+    std::int64_t FlatOffset(std::int64_t x, std::int64_t y) const {
+        if (m_pBits == nullptr) return -1;
+        const std::int64_t index = ((m_nHeight - 1 - y) * m_nWidth + x) * 4;
+        const std::int64_t last = static_cast<std::int64_t>(m_nWidth) * m_nHeight * 4 - 4;
+        return index >= 0 && index <= last ? index : -1;
+    }
+
     // The colour at top-down (x, y); 0 (black) with no pixels or outside the buffer.
     COLORREF GetPixelColor(int x, int y) const;
     // Writes a pixel; nothing outside the buffer (same addressing as GetPixelColor).

@@ -66,20 +66,13 @@ TemplateMatcher::TemplateMatcher(const CExtBitmap& tmpl, COLORREF key, double to
 bool TemplateMatcher::TestAnywhere(const CExtBitmap& image, int x, int y) const {
     // The image addressed as one flat array, as GetPixelColor does: a column past the right edge
     // reads the row above, anything before the start or past the end of the buffer reads black.
-    const std::uint8_t* bits = image.m_pBits;
-    const std::int64_t last =
-        bits ? static_cast<std::int64_t>(image.m_nWidth) * image.m_nHeight * 4 - 4 : -1;
     for (const Pixel& t : m_pixels) {
-        const std::int64_t index =
-            ((static_cast<std::int64_t>(image.m_nHeight) - 1 - (static_cast<std::int64_t>(y) + t.dy)) *
-                 image.m_nWidth +
-             static_cast<std::int64_t>(x) + t.dx) *
-            4;
         int pb = 0, pg = 0, pr = 0;
-        if (index >= 0 && index <= last) {
-            pb = bits[index];
-            pg = bits[index + 1];
-            pr = bits[index + 2];
+        const std::int64_t index = image.FlatOffset(std::int64_t{x} + t.dx, std::int64_t{y} + t.dy);
+        if (index >= 0) {
+            pb = image.m_pBits[index];
+            pg = image.m_pBits[index + 1];
+            pr = image.m_pBits[index + 2];
         }
         if (SquaredDistance(t.r, t.g, t.b, pr, pg, pb) > m_maxSq) return false;
     }
