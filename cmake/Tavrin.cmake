@@ -36,12 +36,57 @@ if(NOT TAVRIN_FUZZ)
   include(GoogleTest)
 endif()
 
+# Layers the compiler enforces. A library does not see the source root: it sees the headers of its
+# own folder and of the libraries it links, each published as "folder/File.h" through a tree of
+# links under build*/include/<library>/. An upward include (engine including capture/...) therefore
+# fails to compile, and so does a Qt header in a library that does not link Qt. X11 headers sit in
+# the system include path, so every library outside platform/x11 gets a folder of stand-ins that
+# stop the compile with a clear message.
+set(TAVRIN_X11_STANDINS X11/Xlib.h X11/Xutil.h X11/Xatom.h X11/X.h X11/Xproto.h X11/keysym.h
+    X11/XKBlib.h X11/extensions/XTest.h X11/extensions/XShm.h X11/extensions/Xcomposite.h
+    X11/extensions/Xfixes.h X11/extensions/Xrender.h X11/extensions/Xdamage.h
+    X11/extensions/Xrandr.h X11/extensions/Xinerama.h)
+set(TAVRIN_NO_X11_DIR ${CMAKE_BINARY_DIR}/include/no-x11)
+foreach(_standin IN LISTS TAVRIN_X11_STANDINS)
+  file(WRITE ${TAVRIN_NO_X11_DIR}/${_standin}
+    "#error \"X11 headers belong in platform/x11; reach the desktop through platform/Desktop.h\"\n")
+endforeach()
+
+# tavrin_publish_headers(TARGET DIRS...): publishes the headers of each folder (not of its
+# subfolders) to the target and everything that links it.
+function(tavrin_publish_headers target)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  foreach(dir IN LISTS ARGN)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+    file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+    file(MAKE_DIRECTORY ${root}/${rel})
+    foreach(header IN LISTS headers)
+      get_filename_component(leaf ${header} NAME)
+      file(CREATE_LINK ${header} ${root}/${rel}/${leaf} SYMBOLIC)
+    endforeach()
+  endforeach()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
 # tavrin_library(NAME SOURCES... [DEPS libs...])
-# One static library per folder; its headers are included as "folder/File.h" from the source root.
+# One static library per folder; its headers are included as "folder/File.h" by itself and by the
+# libraries, tools and tests that link it.
 function(tavrin_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(source IN LISTS ARG_SOURCES)
+    get_filename_component(dir ${source} DIRECTORY)
+    if(dir)
+      list(APPEND dirs ${dir})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  tavrin_publish_headers(${name} ${dirs})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT rel MATCHES "^platform/x11")
+    target_include_directories(${name} BEFORE PRIVATE ${TAVRIN_NO_X11_DIR})
+  endif()
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()

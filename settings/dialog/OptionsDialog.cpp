@@ -24,7 +24,7 @@
 #include "settings/dialog/SoundPlayer.h"
 
 #ifdef TAVRIN_HAVE_EMBEDDED_RESOURCES
-#include "vision/Resources.h"
+#include "res/Embedded.h"
 #endif
 
 namespace tavrin {

@@ -1,0 +1,2 @@
+// A core library reaching for the window toolkit: must not compile.
+#include <QWidget>

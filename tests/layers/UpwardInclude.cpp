@@ -1,0 +1,2 @@
+// The engine reaching up into window discovery: must not compile.
+#include "capture/GameScreen.h"
