@@ -1,6 +1,8 @@
 #include "log/Log.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -46,8 +48,14 @@ void OpenFile(LogState& s) {
     CloseFile(s);
     if (s.config.filePath.empty()) return;
     MakeFolders(s.config.filePath);
-    s.file = std::fopen(s.config.filePath.c_str(), "ae");
-    if (!s.file) return;
+    // The log names windows the user has open: readable by the user only.
+    const int fd = ::open(s.config.filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    s.file = ::fdopen(fd, "a");
+    if (!s.file) {
+        ::close(fd);
+        return;
+    }
     struct stat st {};
     if (::fstat(fileno(s.file), &st) == 0) s.fileBytes = static_cast<std::size_t>(st.st_size);
 }
