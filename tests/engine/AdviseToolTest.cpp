@@ -95,4 +95,25 @@ TEST(AdviseToolTest, AnswersOneHandFromArguments) {
     EXPECT_NE(bad.err.find("bad dealer card"), std::string::npos) << bad.err;
 }
 
+// --explain prints the engine's words, one line per question; the soft 18 that cannot double
+// stands.
+TEST(AdviseToolTest, ExplainsInWords) {
+    const RunResult one = RunAdvise({"--explain", "--dealer", "4", "--hand", "A,2,5"}, "");
+    EXPECT_EQ(one.exitCode, 0);
+    EXPECT_EQ(one.out, "Stand \u2014 soft 18 against 4 (no double after two cards)\n");
+    EXPECT_EQ(RunAdvise({"--dealer", "4", "--hand", "A,7", "--no-double"}, "").out, "S stand\n");
+    EXPECT_EQ(RunAdvise({"--dealer", "10", "--hand", "10,6", "--sleeve", "4"}, "").out,
+              "U use the sleeve card\n");
+    EXPECT_EQ(RunAdvise({"--insurance", "--count", "--running", "3", "--cards-left", "52"}, "").out,
+              "Y buy insurance\n");
+    EXPECT_EQ(RunAdvise({"--explain", "--bet", "--count", "--base-bet", "10", "--running", "3",
+                         "--cards-left", "52"}, "").out,
+              "Bet 20 \u2014 true count +3: 2 units of 10\n");
+
+    const RunResult lines = RunAdvise({"--explain"}, "0 0 0 312 3 10,2\n0 0 0 312 5 A,6\n");
+    EXPECT_EQ(lines.exitCode, 0);
+    EXPECT_EQ(lines.out, "Hit \u2014 hard 12 against 3\nDouble \u2014 soft 17 against 5\n");
+}
+
 }  // namespace
+

@@ -1,5 +1,6 @@
 // tavrin-advise: the blackjack advisor on the command line. See --help.
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -11,12 +12,16 @@ int main(int argc, char** argv) {
     using namespace tavrin;
     using namespace tavrin::advise;
 
-    if (argc <= 1) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    const auto explainAt = std::remove(args.begin(), args.end(), std::string_view("--explain"));
+    const bool explain = explainAt != args.end();
+    args.erase(explainAt, args.end());
+
+    if (args.empty()) {
         std::ios::sync_with_stdio(false);
-        return RunLines(std::cin, std::cout, std::cerr);
+        return RunLines(std::cin, std::cout, std::cerr, explain);
     }
 
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
     AdviseQuery query;
     std::string error;
     switch (ParseAdviseArgs(args, query, error)) {
@@ -30,7 +35,10 @@ int main(int argc, char** argv) {
             break;
     }
     CTavrinBoard board;
-    const char letter = Advise(board, query);
-    std::cout << letter << ' ' << MoveName(letter) << '\n';
+    const Advice advice = Advise(board, query);
+    if (explain)
+        std::cout << advice.text << '\n';
+    else
+        std::cout << advice.letter << ' ' << MoveName(advice.letter) << '\n';
     return 0;
 }
