@@ -1,6 +1,8 @@
 #include "tools/advise/AdviseLine.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <istream>
 #include <mutex>
 #include <ostream>
@@ -300,13 +302,13 @@ ArgsResult ParseAdviseArgs(const std::vector<std::string_view>& args, AdviseQuer
 }
 
 const char* HelpText() {
-    return R"(Usage:
-  tavrin-advise [--explain] --dealer CARD --hand CARDS [--count [--running N] [--cards-left N]]
-                [--split-aa-only] [--sleeve CARD] [--no-double]
-  tavrin-advise [--explain] --insurance [--buy-insurance] [--count options]
-  tavrin-advise [--explain] --bet [--count [--base-bet AMOUNT]] [--bet-value AMOUNT|current]
-  tavrin-advise [--explain] < questions.txt
-  tavrin-advise --help | --version
+    return R"(Usage: tavrin-advise [--explain] --dealer CARD --hand CARDS
+                     [--count [--running N] [--cards-left N]] [--split-aa-only]
+                     [--sleeve CARD] [--no-double]
+       tavrin-advise [--explain] --insurance [--buy-insurance] [count options]
+       tavrin-advise [--explain] --bet [--count [--base-bet AMOUNT]] [--bet-value AMOUNT|current]
+       tavrin-advise [--explain] < questions.txt
+       tavrin-advise --help | --version
 
 With arguments, prints the advised move for one hand as its letter and name, e.g. "H hit", or
 with --explain the advice in words, e.g. "Hit — hard 16 against 10".
@@ -341,9 +343,39 @@ cards separated by commas or -; fields are separated by blanks. Prints one move 
 --explain one line of words) per line, in order; a malformed line prints ? and a reason on
 standard error.
 
-Exit status: 0 on success, 1 when any input line was malformed, 2 on bad arguments.
+Exit status: 0 on success, 1 when any input line was malformed, 2 on bad arguments or
+unreadable input.
 )";
 }
+
+namespace {
+
+// Reads one line (without its '\n') of at most `limit` characters; a longer line is consumed to
+// its end and reported through `tooLong`, so that no input grows the line without bound. False at
+// the end of the input with nothing read.
+bool ReadBoundedLine(std::istream& in, std::string& line, std::size_t limit, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = in.rdbuf();
+    bool any = false;
+    while (true) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return any;
+        }
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() < limit)
+            line += static_cast<char>(c);
+        else
+            tooLong = true;
+    }
+}
+
+constexpr std::size_t kMaxLineLength = 4096;
+
+}  // namespace
 
 int RunLines(std::istream& in, std::ostream& out, std::ostream& err, bool explain) {
     CTavrinBoard board;
@@ -353,27 +385,42 @@ int RunLines(std::istream& in, std::ostream& out, std::ostream& err, bool explai
     std::string answers;
     long lineNumber = 0;
     int status = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (ParseAdviseLine(line, query, error)) {
-            const Advice advice = Advise(board, query);
-            if (explain)
-                answers += advice.text;
-            else
-                answers += advice.letter;
-        } else {
-            answers += '?';
-            err << "line " << lineNumber << ": " << error << '\n';
-            status = 1;
+    bool tooLong = false;
+    errno = 0;
+    try {
+        while (ReadBoundedLine(in, line, kMaxLineLength, tooLong)) {
+            ++lineNumber;
+            if (tooLong) {
+                answers += '?';
+                err << "line " << lineNumber << ": longer than " << kMaxLineLength << " characters\n";
+                status = 1;
+            } else if (ParseAdviseLine(line, query, error)) {
+                const Advice advice = Advise(board, query);
+                if (explain)
+                    answers += advice.text;
+                else
+                    answers += advice.letter;
+            } else {
+                answers += '?';
+                err << "line " << lineNumber << ": " << error << '\n';
+                status = 1;
+            }
+            answers += '\n';
+            if (answers.size() >= 64 * 1024) {
+                out << answers;
+                answers.clear();
+            }
         }
-        answers += '\n';
-        if (answers.size() >= 64 * 1024) {
-            out << answers;
-            answers.clear();
-        }
+    } catch (const std::ios_base::failure&) {
+        // A read error inside the stream buffer (standard input is a folder, a device fails).
+        in.setstate(std::ios::badbit);
     }
     out << answers;
     out.flush();
+    if (in.bad()) {
+        err << "tavrin-advise: cannot read the questions: " << std::strerror(errno != 0 ? errno : EIO) << '\n';
+        return 2;
+    }
     return status;
 }
 

@@ -75,8 +75,9 @@ ArgsResult ParseAdviseArgs(const std::vector<std::string_view>& args, AdviseQuer
 const char* HelpText();
 
 // Answers every line of `in`, one letter per line on `out` (with `explain`, the advice in words),
-// in order; a malformed line prints "?" and a reason with its line number on `err`. Returns 1 when
-// any line was malformed, else 0.
+// in order; a malformed line (or one longer than 4096 characters) prints "?" and a reason with its
+// line number on `err`. Returns 1 when any line was malformed, 2 when the input could not be read
+// (the answers so far are printed), else 0.
 int RunLines(std::istream& in, std::ostream& out, std::ostream& err, bool explain = false);
 
 }  // namespace tavrin::advise
