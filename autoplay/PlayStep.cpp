@@ -12,23 +12,6 @@
 namespace tavrin {
 namespace {
 
-// Bet Value index -> bet amount, wanted chip (chip index - 1) and bet-up clicks above 5.
-struct BetValue {
-    int amount;
-    int wantedChip;
-    int upClicks;
-};
-constexpr BetValue kBetValues[] = {{5, 0, 0}, {10, 1, 1}, {15, 2, 2}, {20, 3, 3}, {25, 4, 4}, {50, 5, 9}};
-
-// True count -> bet units.
-int UnitsForCount(int tc) {
-    if (tc <= 1) return 1;
-    if (tc <= 3) return 2;
-    if (tc <= 5) return 3;
-    if (tc <= 7) return 4;
-    return 5;
-}
-
 // Releases the primary button if anything between press and release throws (an input hook, a
 // lost display), so that no path out of a click leaves a synthesised button down.
 class PressGuard {
@@ -66,14 +49,14 @@ void AutoPlayer::PlanBet(CTavrinBoard& b) {
 
     int amount = 0;
     if (b.m_bCardCount) {
-        const int units = UnitsForCount(b.GetTrueCount());
+        const int units = BetUnitsForCount(b.GetTrueCount());
         b.m_nWantedChip = b.m_nBaseBet;
         b.m_nBetUnits = units;
         for (int i = 0; i < units; ++i) b.AddBaseBetClicks();
         amount = b.GetBaseBet() * units;
     } else if (b.m_nBetValue != 0) {
         int index = b.m_nBetValue;
-        if (index == 7) {
+        if (index == kBetValueRandom) {
             if (b.m_bNewRandomBet) {
                 // A 15-bit draw in [0, 1]: 1..4 with equal chance, 5 only at the very top.
                 const double r = (std::rand() & 0x7FFF) / 32767.0;
@@ -97,20 +80,15 @@ void AutoPlayer::PlanBet(CTavrinBoard& b) {
 
 void AutoPlayer::PlanPlay(CTavrinBoard& b) {
     if (b.m_handPlayer.GetCount() < 2) return;
-    if (b.m_bUseWild && b.m_cardSleeve.m_nRank != kRankNone) {
-        const int soft = b.GetSoftTotalWithSleeve(), hard = b.GetHardTotalWithSleeve();
-        if ((soft >= 19 && soft <= 21) || (hard >= 19 && hard <= 21)) {
-            b.m_arrMoves.push_back(moves::Sleeve());
-            return;
-        }
+    if (b.m_bUseWild && b.SleeveMakesHand()) {
+        b.m_arrMoves.push_back(moves::Sleeve());
+        return;
     }
-    switch (b.GetAdvice()) {
-        case 'D':
-            if (b.m_bDoubleOffered) {
-                b.m_arrMoves.push_back(moves::Double());
-                break;
-            }
-            [[fallthrough]];  // no double button: hit instead
+    char letter = b.GetAdvice();
+    // No double button: play the D as the hand's no-double move (a soft 18 stands, others hit).
+    if (letter == 'D' && !b.m_bDoubleOffered) letter = b.GetNoDoubleLetter();
+    switch (letter) {
+        case 'D': b.m_arrMoves.push_back(moves::Double()); break;
         case 'H':
             if (b.m_bHitShown) b.m_arrMoves.push_back(moves::Hit());
             break;

@@ -174,9 +174,20 @@ public:
     int GetSoftTotalWithSleeve() const;
 
     // --- strategy (caller holds m_lock) ---
+    // The move letter for the hand against the up-card (H, S, D or P); a D on more than two cards
+    // is already replaced by GetNoDoubleLetter. engine/Advice.h gives the same letter in words.
     char GetAdvice() const;
     char GetCountAdvice() const;
     char ResolveEntry(const char* entry) const;
+    // What a D means when the hand cannot double (more than two cards, or the table offers no
+    // double): S for a soft 18, whose chart cells read "double, otherwise stand"; H for any other
+    // hand.
+    char GetNoDoubleLetter() const;
+    // The Up Your Sleeve rule: a sleeve card is held and the hand with it makes 19, 20 or 21
+    // (counting the hand soft or hard). Reads m_cardSleeve only; the caller checks m_bUseWild.
+    bool SleeveMakesHand() const;
+    // The total the sleeve card makes (the soft one when it is 19 to 21, else the hard one).
+    int GetSleeveTotal() const;
 
     // --- counting (under m_lock) ---
     void CountRound();

@@ -63,4 +63,15 @@ int CTavrinBoard::GetSoftTotalWithSleeve() const {
     return total;
 }
 
+bool CTavrinBoard::SleeveMakesHand() const {
+    if (m_cardSleeve.m_nRank == kRankNone) return false;
+    const int total = GetSleeveTotal();
+    return total >= 19 && total <= 21;
+}
+
+int CTavrinBoard::GetSleeveTotal() const {
+    const int soft = GetSoftTotalWithSleeve();
+    return soft >= 19 && soft <= 21 ? soft : GetHardTotalWithSleeve();
+}
+
 }  // namespace tavrin

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/Board.h"
+#include "engine/StrategyLookup.h"
 #include "engine/StrategyTables.h"
 
 namespace tavrin {
@@ -49,54 +50,79 @@ SpecialRow FindSpecialRow(const CTavrinBoard& board) {
 bool IsChartColumn(int column) { return column >= 0 && column < kChartColumns; }
 bool IsHardChartTotal(int total) { return total >= 8 && total <= 17; }
 
-// A double is only possible on the first two cards.
-char NoDoubleAfterTwo(char letter, const CardSet& hand) {
-    return letter == 'D' && hand.GetCount() > 2 ? 'H' : letter;
+}  // namespace
+
+namespace strategy {
+
+Lookup LookUp(const CTavrinBoard& board, bool count) {
+    Lookup look;
+    if (board.m_handDealer.GetCount() == 0) return look;
+    look.column = board.m_handDealer[0].GetValue() - 2;
+    if (!IsChartColumn(look.column)) return look;  // face-down or unread up-card
+    look.looked = true;
+
+    const int total = board.GetChartTotal();
+    if (IsHardChartTotal(total)) {
+        const int cell = (total - 8) * kChartColumns + look.column;
+        look.hardLooked = true;
+        look.kind = RowKind::kHard;
+        look.row = total - 8;
+        if (count) {
+            look.hardEntry = kHardDeviations[cell];
+            look.hard = board.ResolveEntry(look.hardEntry);
+        } else {
+            look.hard = kHardChart[cell];
+        }
+    }
+    look.letter = look.hard;
+    look.entry = look.hardEntry;
+
+    const SpecialRow special = FindSpecialRow(board);
+    if (special.kind == SpecialRow::kNone) return look;
+    const int cell = special.row * kChartColumns + look.column;
+    look.kind = special.kind == SpecialRow::kSoft ? RowKind::kSoft : RowKind::kPair;
+    look.row = special.row;
+    if (!count) {
+        look.letter = special.kind == SpecialRow::kSoft ? kSoftPairChart[cell]
+                                                        : kSoftPairChart[kPairChartOffset + cell];
+        return look;
+    }
+    look.entry = special.kind == SpecialRow::kSoft ? kSoftDeviations[cell] : kPairDeviations[cell];
+    look.letter = board.ResolveEntry(look.entry);
+    if (look.letter == 'X') {
+        // X: do not split; play the two cards by their hard total.
+        look.notSplit = true;
+        look.letter = look.hard;
+    }
+    return look;
+}
+
+bool IsSoft18(const CTavrinBoard& board) {
+    const int soft = board.GetSoftTotal();
+    return soft == 18 && board.GetHardTotal() != soft;
+}
+
+}  // namespace strategy
+
+char CTavrinBoard::GetNoDoubleLetter() const { return strategy::IsSoft18(*this) ? 'S' : 'H'; }
+
+namespace {
+
+// A double is only possible on the first two cards; without it a soft 18 stands and any other
+// hand hits.
+char TwoCardDoubleRule(char letter, const CTavrinBoard& board) {
+    return letter == 'D' && board.m_handPlayer.GetCount() > 2 ? board.GetNoDoubleLetter() : letter;
 }
 
 }  // namespace
 
 char CTavrinBoard::GetAdvice() const {
-    if (m_handDealer.GetCount() == 0) return 'S';
     if (m_bCardCount) return GetCountAdvice();
-
-    const int column = m_handDealer[0].GetValue() - 2;
-    if (!IsChartColumn(column)) return 'S';  // face-down or unread up-card
-
-    char letter = 'S';
-    const int total = GetChartTotal();
-    if (IsHardChartTotal(total)) letter = kHardChart[(total - 8) * kChartColumns + column];
-
-    const SpecialRow special = FindSpecialRow(*this);
-    if (special.kind == SpecialRow::kSoft)
-        letter = kSoftPairChart[special.row * kChartColumns + column];
-    else if (special.kind == SpecialRow::kPair)
-        letter = kSoftPairChart[kPairChartOffset + special.row * kChartColumns + column];
-
-    return NoDoubleAfterTwo(letter, m_handPlayer);
+    return TwoCardDoubleRule(strategy::LookUp(*this, false).letter, *this);
 }
 
 char CTavrinBoard::GetCountAdvice() const {
-    if (m_handDealer.GetCount() == 0) return 'S';
-
-    const int column = m_handDealer[0].GetValue() - 2;
-    if (!IsChartColumn(column)) return 'S';
-
-    char hard = 'S';
-    const int total = GetChartTotal();
-    if (IsHardChartTotal(total))
-        hard = ResolveEntry(kHardDeviations[(total - 8) * kChartColumns + column]);
-
-    char letter = hard;
-    const SpecialRow special = FindSpecialRow(*this);
-    if (special.kind == SpecialRow::kSoft)
-        letter = ResolveEntry(kSoftDeviations[special.row * kChartColumns + column]);
-    else if (special.kind == SpecialRow::kPair)
-        letter = ResolveEntry(kPairDeviations[special.row * kChartColumns + column]);
-
-    // X: do not split; play the two cards by their hard total.
-    if (letter == 'X') letter = hard;
-    return NoDoubleAfterTwo(letter, m_handPlayer);
+    return TwoCardDoubleRule(strategy::LookUp(*this, true).letter, *this);
 }
 
 char CTavrinBoard::ResolveEntry(const char* entry) const {

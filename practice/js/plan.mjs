@@ -1,5 +1,5 @@
 // The assistant's plan, as the practice table judges it: the basic-strategy charts, the Up Your
-// Sleeve rule, the double/hit fallbacks, the bet list and the insurance rule. The table keeps its
+// Sleeve rule, the double fallbacks (stand on a soft 18, else hit), the bet list and the insurance rule. The table keeps its
 // own copy so that a test can say whether each click the assistant made was the one its plan
 // calls for, given only what the table showed at that moment.
 //
@@ -114,8 +114,17 @@ export function basicAdvice(hand, dealer, { splitAAOnly = false } = {}) {
       if (h !== s && s >= 13 && s <= 20) letter = SOFT[s - 13][k];
     }
   }
-  if (letter === 'D' && hand.length > 2) return 'H';
+  if (letter === 'D' && hand.length > 2) return noDoubleLetter(hand);
   return letter;
+}
+
+/**
+ * What a D means when the hand cannot double (more than two cards, or no double button): a soft
+ * 18's cells read "double, otherwise stand", so it stands; every other hand hits.
+ */
+export function noDoubleLetter(hand) {
+  const s = softTotal(hand);
+  return s === 18 && hardTotal(hand) !== s ? 'S' : 'H';
 }
 
 /**
@@ -136,7 +145,7 @@ export function expectedPlay(view, options = {}) {
   let letter = basicAdvice(hand, dealer, options);
   if (letter === 'D') {
     if (view.doubleOffered) return 'double';
-    letter = 'H';
+    letter = noDoubleLetter(hand);
   }
   if (letter === 'H') return view.hitShown ? 'hit' : null;
   if (letter === 'S') return 'stand';

@@ -1,7 +1,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { parseCards, parseCard } from '../js/cards.mjs';
-import { basicAdvice, chartTotal, expectedPlay, softTotal, hardTotal, allowedBets, expectInsurance } from '../js/plan.mjs';
+import { basicAdvice, chartTotal, expectedPlay, noDoubleLetter, softTotal, hardTotal, allowedBets, expectInsurance } from '../js/plan.mjs';
 
 const advice = (hand, up, opts) => basicAdvice(parseCards(hand), up ? parseCards(up) : [], opts);
 
@@ -15,7 +15,7 @@ test('chart and hand totals', () => {
 test('basic advice follows the charts', () => {
   const cases = [
     ['10 6', '10', 'H'], ['10 6', '6', 'S'], ['5 6', 'A', 'H'], ['5 6', '10', 'D'],
-    ['A 7', '3', 'D'], ['A 3 4', '3', 'H'], ['K Q', '5', 'S'], ['A K', '9', 'S'],
+    ['A 7', '3', 'D'], ['A 3 4', '3', 'S'], ['K Q', '5', 'S'], ['A K', '9', 'S'],
     ['A A 9', '6', 'H'], ['8 8', 'A', 'P'], ['9 9', '7', 'S'], ['K K', '6', 'S'],
     ['K Q', '6', 'S'], ['A 6', '2', 'H'], ['7 A', '2', 'S'], ['2 2 2 2 3', '4', 'H'],
   ];
@@ -53,4 +53,28 @@ test('bets and insurance', () => {
   assert.equal(expectInsurance(0, 2), false);
   assert.equal(expectInsurance(0, 3), true);
   assert.equal(expectInsurance(1, -4), true);
+});
+
+test('a soft 18 that cannot double stands; every other D hits', () => {
+  const view = (hand, up, doubleOffered) => ({
+    hand: parseCards(hand), dealer: parseCards(up), sleeve: null, doubleOffered, hitShown: true,
+  });
+  const cases = [
+    // hand, up-card, double offered, expected click
+    ['A 7', '4', true, 'double'],
+    ['A 7', '4', false, 'stand'],
+    ['7 A', '6', false, 'stand'],
+    ['A 2 5', '4', true, 'stand'],
+    ['A A 6', '5', true, 'stand'],
+    ['A 2 5', '9', true, 'hit'],
+    ['A 6', '5', false, 'hit'],
+    ['A 2 4', '4', true, 'hit'],
+    ['5 6', '6', false, 'hit'],
+    ['5 3 3', '6', true, 'hit'],
+  ];
+  for (const [hand, up, offered, want] of cases)
+    assert.equal(expectedPlay(view(hand, up, offered)), want, `${hand} v ${up}${offered ? '' : ', no double'}`);
+  assert.equal(noDoubleLetter(parseCards('A 7')), 'S');
+  assert.equal(noDoubleLetter(parseCards('A 6')), 'H');
+  assert.equal(noDoubleLetter(parseCards('10 8')), 'H', 'hard 18 is no soft 18');
 });

@@ -137,6 +137,16 @@ TEST_F(PlanFixture, PlayPlan) {
     board.m_bHitShown = true;
     EXPECT_EQ(Plan(), MoveList{moves::Hit()});
 
+    // A soft 18's D without a double button stands; with more than two cards it stands too.
+    Playing({kRankAce, 7}, 4);
+    board.m_bDoubleOffered = 0;
+    EXPECT_EQ(Plan(), MoveList{moves::Stand()});
+    board.m_bDoubleOffered = 1;
+    EXPECT_EQ(Plan(), MoveList{moves::Double()});
+    Playing({kRankAce, 2, 5}, 4);
+    EXPECT_EQ(Plan(), MoveList{moves::Stand()});
+    board.m_bDoubleOffered = 0;
+
     Playing({10, 8}, 6);
     EXPECT_EQ(Plan(), MoveList{moves::Stand()});
     Playing({8, 8}, 6);

@@ -142,6 +142,10 @@ TEST(AdviseArgsTest, RejectsBadArguments) {
         {"--dealer", "10", "--hand", "10,6", "--count=1"},
         {"--dealer", "10", "--hand", "10,6", "--verbose"},
         {"10", "10,6"},
+        {"--dealer", "10", "--hand", "10,6", "--sleeve", "X"},
+        {"--bet", "--base-bet", "30"},
+        {"--bet", "--bet-value", "7"},
+        {"--insurance=1"},
     };
     for (const auto& args : cases) {
         AdviseQuery q;

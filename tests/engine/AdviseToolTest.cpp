@@ -1,65 +1,18 @@
 // Runs the built tavrin-advise as a user would: standard input in, letters and exit status out.
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/tools/RunTool.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using RunResult = tavrin::test::ToolResult;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the program with `input` on standard input; no shell is involved.
 RunResult RunAdvise(std::vector<std::string> args, const std::string& input) {
-    const std::string dir = ::testing::TempDir();
-    const std::string base = dir + "advise_tool_" + std::to_string(::getpid());
-    const std::string inPath = base + ".in", outPath = base + ".out", errPath = base + ".err";
-    std::ofstream(inPath, std::ios::binary) << input;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    args.insert(args.begin(), TAVRIN_ADVISE_BIN);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    RunResult result;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, TAVRIN_ADVISE_BIN, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-            result.exitCode = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = ReadAll(outPath);
-    result.err = ReadAll(errPath);
-    for (const std::string& path : {inPath, outPath, errPath}) std::remove(path.c_str());
-    return result;
+    return tavrin::test::RunTool(TAVRIN_ADVISE_BIN, std::move(args), input);
 }
 
 TEST(AdviseToolTest, AnswersStandardInput) {
@@ -95,4 +48,25 @@ TEST(AdviseToolTest, AnswersOneHandFromArguments) {
     EXPECT_NE(bad.err.find("bad dealer card"), std::string::npos) << bad.err;
 }
 
+// --explain prints the engine's words, one line per question; the soft 18 that cannot double
+// stands.
+TEST(AdviseToolTest, ExplainsInWords) {
+    const RunResult one = RunAdvise({"--explain", "--dealer", "4", "--hand", "A,2,5"}, "");
+    EXPECT_EQ(one.exitCode, 0);
+    EXPECT_EQ(one.out, "Stand \u2014 soft 18 against 4 (no double after two cards)\n");
+    EXPECT_EQ(RunAdvise({"--dealer", "4", "--hand", "A,7", "--no-double"}, "").out, "S stand\n");
+    EXPECT_EQ(RunAdvise({"--dealer", "10", "--hand", "10,6", "--sleeve", "4"}, "").out,
+              "U use the sleeve card\n");
+    EXPECT_EQ(RunAdvise({"--insurance", "--count", "--running", "3", "--cards-left", "52"}, "").out,
+              "Y buy insurance\n");
+    EXPECT_EQ(RunAdvise({"--explain", "--bet", "--count", "--base-bet", "10", "--running", "3",
+                         "--cards-left", "52"}, "").out,
+              "Bet 20 \u2014 true count +3: 2 units of 10\n");
+
+    const RunResult lines = RunAdvise({"--explain"}, "0 0 0 312 3 10,2\n0 0 0 312 5 A,6\n");
+    EXPECT_EQ(lines.exitCode, 0);
+    EXPECT_EQ(lines.out, "Hit \u2014 hard 12 against 3\nDouble \u2014 soft 17 against 5\n");
+}
+
 }  // namespace
+

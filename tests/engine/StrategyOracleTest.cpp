@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Advice.h"
 #include "engine/Board.h"
 #include "tests/engine/BoardFixture.h"
 
@@ -127,7 +128,8 @@ char Reference(const std::vector<int>& hand, int upRank, bool count, bool splitA
         letter = look(kSoft, kSoftDev, soft - 11);  // soft 13 is the row of A,2
     }
     if (letter == 'X') letter = hardLetter;
-    if (letter == 'D' && hand.size() > 2) letter = 'H';
+    // Without a double a soft 18 stands; every other hand hits.
+    if (letter == 'D' && hand.size() > 2) letter = soft == 18 && hard != soft ? 'S' : 'H';
     return letter;
 }
 
@@ -179,10 +181,15 @@ TEST(StrategyOracleTest, AdviceAgreesWithChartsEverywhere) {
                                   << ": got " << got << ", want " << want;
                 };
                 report(false, 0, board.GetAdvice(), Reference(hand, up, false, splitAAOnly, 0));
+                // The words come from the same lookup: their letter never differs.
+                report(false, 0, ExplainAdvice(board, AdviceQuestion::kHand).letter, board.GetAdvice());
                 board.m_bCardCount = 1;
                 for (int tc = -20; tc <= 20; ++tc) {
                     SetTrueCount(board, tc);
-                    report(true, tc, board.GetAdvice(), Reference(hand, up, true, splitAAOnly, tc));
+                    const char want = Reference(hand, up, true, splitAAOnly, tc);
+                    report(true, tc, board.GetAdvice(), want);
+                    if (tc % 5 == 0)
+                        report(true, tc, ExplainAdvice(board, AdviceQuestion::kHand).letter, want);
                 }
             }
         }

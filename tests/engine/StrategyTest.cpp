@@ -44,7 +44,7 @@ TEST(StrategyTest, BasicChartCases) {
         {"A-A split AA only", {A, A}, {A}, false, true, 0, 'P'},
         {"A-7 v 3", {A, 7}, {3}, false, false, 0, 'D'},
         {"7-A v 3 (either order)", {7, A}, {3}, false, false, 0, 'D'},
-        {"A-3-4 v 3: soft D becomes H", {A, 3, 4}, {3}, false, false, 0, 'H'},
+        {"A-3-4 v 3: soft 18 D stands", {A, 3, 4}, {3}, false, false, 0, 'S'},
         {"A-3-4 v 2: soft 18 stands", {A, 3, 4}, {2}, false, false, 0, 'S'},
         {"K-Q is hard 20, no pair", {K, Q}, {6}, false, false, 0, 'S'},
         {"K-K is a pair of tens", {K, K}, {6}, false, false, 0, 'S'},
@@ -95,6 +95,28 @@ TEST(StrategyTest, CountDeviationCases) {
         {"K-Q v 6 stands", {K, Q}, {6}, true, false, -20, 'S'},
         {"A-7 v 8 at -21 hits", {A, 7}, {8}, true, false, -21, 'H'},
         {"A-7 v 8 at -20 stands", {A, 7}, {8}, true, false, -20, 'S'},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AdviceFor(c), c.advice) << c.what;
+}
+
+// A soft 18's D cells (the basic A,7 row against 3 to 6, the count table's SD cells of that row)
+// mean "double, otherwise stand": without the double it stands, while every other D hits.
+TEST(StrategyTest, Soft18WithoutDoubleStands) {
+    const AdviceCase cases[] = {
+        {"A-7 v 4 doubles", {A, 7}, {4}, false, false, 0, 'D'},
+        {"A-2-5 v 4 stands", {A, 2, 5}, {4}, false, false, 0, 'S'},
+        {"A-3-4 v 6 stands", {A, 3, 4}, {6}, false, false, 0, 'S'},
+        {"2-A-5 v 3 stands", {2, A, 5}, {3}, false, false, 0, 'S'},
+        {"A-A-6 v 5 stands", {A, A, 6}, {5}, false, false, 0, 'S'},
+        {"A-2-5 v 9 hits (an H cell)", {A, 2, 5}, {9}, false, false, 0, 'H'},
+        {"A-2-4 v 4: soft 17 D hits", {A, 2, 4}, {4}, false, false, 0, 'H'},
+        {"A-2-2 v 5: soft 15 D hits", {A, 2, 2}, {5}, false, false, 0, 'H'},
+        {"5-3-3 v 6: hard 11 D hits", {5, 3, 3}, {6}, false, false, 0, 'H'},
+        {"A-7 v 2 at 2 doubles", {A, 7}, {2}, true, false, 2, 'D'},
+        {"A-2-5 v 2 at 2 stands", {A, 2, 5}, {2}, true, false, 2, 'S'},
+        {"A-2-5 v 4 at 0 stands", {A, 2, 5}, {4}, true, false, 0, 'S'},
+        {"A-2-5 v 6 at -13 stands", {A, 2, 5}, {6}, true, false, -13, 'S'},
+        {"A-2-4 v 4 at 0: soft 17 D hits", {A, 2, 4}, {4}, true, false, 0, 'H'},
     };
     for (const auto& c : cases) EXPECT_EQ(AdviceFor(c), c.advice) << c.what;
 }

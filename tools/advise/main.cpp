@@ -1,36 +1,54 @@
 // tavrin-advise: the blackjack advisor on the command line. See --help.
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/advise/AdviseLine.h"
+#include "tools/cli/ToolCli.h"
 
-int main(int argc, char** argv) {
-    using namespace tavrin;
-    using namespace tavrin::advise;
+namespace {
 
-    if (argc <= 1) {
+using namespace tavrin;
+using namespace tavrin::advise;
+
+int AdviseMain(const cli::Tool& tool, const std::vector<std::string>& all) {
+    std::vector<std::string_view> args(all.begin(), all.end());
+    const auto explainAt = std::remove(args.begin(), args.end(), std::string_view("--explain"));
+    const bool explain = explainAt != args.end();
+    args.erase(explainAt, args.end());
+
+    if (args.empty()) {
         std::ios::sync_with_stdio(false);
-        return RunLines(std::cin, std::cout, std::cerr);
+        return RunLines(std::cin, std::cout, std::cerr, explain);
     }
 
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
     AdviseQuery query;
     std::string error;
     switch (ParseAdviseArgs(args, query, error)) {
         case ArgsResult::kHelp:
-            std::cout << HelpText();
+            std::cout << tool.help;
             return 0;
         case ArgsResult::kError:
-            std::cerr << "tavrin-advise: " << error << "\nTry 'tavrin-advise --help'.\n";
-            return 2;
+            return cli::UsageError(tool, error);
         case ArgsResult::kQuery:
             break;
     }
     CTavrinBoard board;
-    const char letter = Advise(board, query);
-    std::cout << letter << ' ' << MoveName(letter) << '\n';
-    return 0;
+    const Advice advice = advise::Advise(board, query);
+    if (explain)
+        std::cout << advice.text << '\n';
+    else
+        std::cout << advice.letter << ' ' << MoveName(advice.letter) << '\n';
+    std::cout.flush();
+    return std::cout ? 0 : cli::Fail(tool, "cannot write the answer");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const cli::Tool tool{"tavrin-advise", HelpText()};
+    return cli::Run(tool, argc, argv, AdviseMain);
 }

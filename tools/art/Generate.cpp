@@ -1,46 +1,70 @@
 // tavrin-art: writes every reference bitmap to res/bitmaps/<id>.bmp, the sprites of the game's
-// screens to practice/art/<name>.bmp and the layout to practice/layout.json.
-//
-//   tavrin-art [SOURCE_DIR]     (default: the source tree this binary was built from)
+// screens to practice/art/<name>.bmp and the layout to practice/layout.json. See --help.
 //
 // The output depends on nothing but this program: running it twice writes the same bytes.
-// Exit status 0 when every file was written, 1 when one could not be.
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
 
 #include "tools/art/GameSprites.h"
 #include "tools/art/LayoutJson.h"
 #include "tools/art/Templates.h"
+#include "tools/cli/ToolCli.h"
 #include "vision/BmpFile.h"
 
-int main(int argc, char** argv) {
-    namespace fs = std::filesystem;
-    using namespace tavrin;
-    const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::path(TAVRIN_SOURCE_DIR);
-    std::error_code ec;
-    fs::create_directories(root / "res" / "bitmaps", ec);
-    fs::create_directories(root / "practice" / "art", ec);
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tavrin;
+
+constexpr cli::Tool kTool = {"tavrin-art", R"(Usage: tavrin-art [SOURCE_DIR]
+       tavrin-art --help | --version
+
+Draws every picture the program and the practice table use and writes, under SOURCE_DIR (the
+source tree this program was built from when omitted):
+  res/bitmaps/<id>.bmp       the reference bitmaps, embedded into the program at build time
+  practice/art/<name>.bmp    the sprites of the game's screens
+  practice/layout.json       where the practice table and the scene renderer place them
+The folders are created when missing. Running it twice writes the same bytes.
+
+Exit status: 0 when every file was written; 2 with a one-line message per failure on standard
+error (the file and the reason) when one could not be, or for a bad argument.
+)"};
+
+int Generate(const cli::Tool& tool, const std::vector<std::string>& args) {
+    for (const std::string& arg : args)
+        if (cli::IsOption(arg)) return cli::UsageError(tool, "unknown option '" + arg + "'");
+    if (args.size() > 1) return cli::UsageError(tool, "one SOURCE_DIR at most");
+    const fs::path root = args.empty() ? fs::path(TAVRIN_SOURCE_DIR) : fs::path(args[0]);
+    for (const fs::path& dir : {root / "res" / "bitmaps", root / "practice" / "art"}) {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (ec) return cli::Fail(tool, "cannot create " + dir.string() + ": " + ec.message());
+    }
+
     int failures = 0, written = 0;
-    for (const auto& [id, pic] : art::AllResourceBitmaps()) {
-        const fs::path path = root / "res" / "bitmaps" / (std::to_string(id) + ".bmp");
-        if (WriteBmpFile(path, pic.ToBmp())) ++written;
-        else { std::fprintf(stderr, "tavrin-art: cannot write %s\n", path.c_str()); ++failures; }
-    }
-    for (const auto& [name, pic] : art::AllGameSprites()) {
-        const fs::path path = root / "practice" / "art" / name;
-        if (WriteBmpFile(path, pic.ToBmp())) ++written;
-        else { std::fprintf(stderr, "tavrin-art: cannot write %s\n", path.c_str()); ++failures; }
-    }
-    {
-        const fs::path path = root / "practice" / "layout.json";
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << art::LayoutJson();
-        if (out.good()) ++written;
-        else { std::fprintf(stderr, "tavrin-art: cannot write %s\n", path.c_str()); ++failures; }
-    }
-    std::printf("tavrin-art: %d files written\n", written);
-    return failures == 0 ? 0 : 1;
+    const auto write = [&](const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+        std::string error;
+        if (cli::WriteFileBytes(path.string(), bytes, error)) {
+            ++written;
+        } else {
+            cli::Fail(tool, error);
+            ++failures;
+        }
+    };
+    for (const auto& [id, pic] : art::AllResourceBitmaps())
+        write(root / "res" / "bitmaps" / (std::to_string(id) + ".bmp"), EncodeBmp(pic.ToBmp()));
+    for (const auto& [name, pic] : art::AllGameSprites())
+        write(root / "practice" / "art" / name, EncodeBmp(pic.ToBmp()));
+    const std::string layout = art::LayoutJson();
+    write(root / "practice" / "layout.json", std::vector<std::uint8_t>(layout.begin(), layout.end()));
+
+    std::printf("%s: %d files written\n", tool.name, written);
+    return failures == 0 ? 0 : cli::kExitFailure;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return cli::Run(kTool, argc, argv, Generate); }

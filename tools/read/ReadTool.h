@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "vision/BmpFile.h"
 #include "vision/ExtBitmap.h"
 
 namespace tavrin::readtool {
@@ -10,8 +11,8 @@ namespace tavrin::readtool {
 // What one read of a 510 x 500 game-area capture leaves in a fresh board, as one JSON object.
 std::string ReadGameArea(const CExtBitmap& image);
 
-// tavrin-read --window SNAPSHOT.bmp: locates the game in a whole window snapshot and reads it.
-// Returns the process's exit status.
-int ReadWindowMain(const char* path);
+// tavrin-read --window SNAPSHOT.bmp: locates the game in a whole window snapshot (a decoded,
+// non-empty picture) and reads it. Returns the process's exit status.
+int ReadWindowMain(const BmpImage& snapshot);
 
 }  // namespace tavrin::readtool

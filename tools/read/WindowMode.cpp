@@ -5,7 +5,7 @@
 // reads the game area at the place found, and prints the game-area JSON with three more keys:
 // "anchor" ([x, y] in window coordinates, or null when the game was not found), "resultPanel"
 // (whether the end-of-game panel shows) and "resultAmount" (its amount; 0 without a panel).
-// Exit status 0 after a search, found or not; 2 when the file is not a readable BMP picture.
+// Exit status 0 after a search, found or not (main has refused unreadable files before).
 
 #include <cstdio>
 #include <string>
@@ -33,12 +33,7 @@ SimImage ToSimImage(const BmpImage& bmp) {
 
 }  // namespace
 
-int ReadWindowMain(const char* path) {
-    BmpImage bmp;
-    if (!ReadBmpFile(path, bmp) || bmp.width <= 0 || bmp.height <= 0) {
-        std::fprintf(stderr, "tavrin-read: %s is not a readable BMP picture\n", path);
-        return 2;
-    }
+int ReadWindowMain(const BmpImage& bmp) {
     // The window fills a screen of its own size; its title and class make it a candidate.
     SimDesktop desktop({bmp.width, bmp.height});
     const WindowId wnd = desktop.AddWindow(

@@ -4,7 +4,7 @@
 // Reads a 510 x 500 game-area capture on a freshly built board, as the program's reader does, and
 // prints one JSON object with what the read left in the board (docs/reading.md lists the keys).
 // Exit status 0 after a read (whether or not the table was recognised); 2 with a one-line
-// message on standard error when the input is not a readable BMP of that size.
+// message on standard error when the input is not a readable BMP of that size (see --help).
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "vision/BmpFile.h"
 #include "vision/ExtBitmap.h"
 #include "vision/GameReader.h"
+#include "tools/cli/ToolCli.h"
 #include "tools/read/ReadTool.h"
 
 namespace {
@@ -62,28 +63,59 @@ std::string tavrin::readtool::ReadGameArea(const CExtBitmap& image) {
     return out + "}";
 }
 
-int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--window") return tavrin::readtool::ReadWindowMain(argv[2]);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tavrin-read CAPTURE.bmp | tavrin-read --window SNAPSHOT.bmp\n");
-        return 2;
+namespace {
+
+constexpr tavrin::cli::Tool kTool = {"tavrin-read", R"(Usage: tavrin-read CAPTURE.bmp
+       tavrin-read --window SNAPSHOT.bmp
+       tavrin-read --help | --version
+
+Reads a 510 x 500 game-area capture on a freshly built board, as the program's reader does, and
+prints one JSON object with what the read left: onTable, dealer, player, left, right, sleeve,
+betting, hit, stand, doubleOffered, betAmount, chipIndex, totalWon and newShoe.
+
+  --window   the picture is a whole browser-window snapshot: the game is located in it first,
+             and the output adds "anchor" ([x, y], or null when the game was not found),
+             "resultPanel" and "resultAmount"
+
+Pictures are uncompressed 24- or 32-bit BMP files of at most 256 MiB.
+
+Exit status: 0 after a read, whether or not the table was recognised; 2 with a one-line message
+on standard error for a bad argument or a file that is not a readable picture of the right size.
+)"};
+
+int Read(const tavrin::cli::Tool& tool, const std::vector<std::string>& args) {
+    using namespace tavrin;
+    bool window = false;
+    std::vector<std::string> files;
+    bool options = true;
+    for (const std::string& arg : args) {
+        if (options && arg == "--") {
+            options = false;
+        } else if (options && arg == "--window") {
+            window = true;
+        } else if (options && cli::IsOption(arg)) {
+            return cli::UsageError(tool, "unknown option '" + arg + "'");
+        } else {
+            files.push_back(arg);
+        }
     }
+    if (files.size() != 1)
+        return cli::UsageError(tool, files.empty() ? "no picture given" : "one picture at a time");
+    const std::string& path = files[0];
     BmpImage bmp;
-    if (!ReadBmpFile(argv[1], bmp)) {
-        std::fprintf(stderr, "tavrin-read: %s is not a readable BMP picture\n", argv[1]);
-        return 2;
-    }
-    if (bmp.width != 510 || bmp.height != 500) {
-        std::fprintf(stderr, "tavrin-read: %s is %dx%d, a game-area capture is 510x500\n", argv[1], bmp.width,
-                     bmp.height);
-        return 2;
-    }
+    std::string error;
+    if (!cli::ReadBmp(path, bmp, error)) return cli::Fail(tool, error);
+    if (window) return readtool::ReadWindowMain(bmp);
+    if (bmp.width != 510 || bmp.height != 500)
+        return cli::Fail(tool, path + ": " + std::to_string(bmp.width) + "x" + std::to_string(bmp.height) +
+                                   ", a game-area capture is 510x500 (use --window for a window snapshot)");
     CExtBitmap image;
-    if (!image.Create(bmp.width, bmp.height)) {
-        std::fprintf(stderr, "tavrin-read: out of memory\n");
-        return 2;
-    }
+    if (!image.Create(bmp.width, bmp.height)) return cli::Fail(tool, "out of memory");
     std::copy(bmp.pixels.begin(), bmp.pixels.end(), image.MutableBits());
-    std::printf("%s\n", tavrin::readtool::ReadGameArea(image).c_str());
+    std::printf("%s\n", readtool::ReadGameArea(image).c_str());
     return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return tavrin::cli::Run(kTool, argc, argv, Read); }

@@ -1,44 +1,66 @@
-// tavrin-render SCENE.json OUT.bmp
-//
-// Draws a scene of the game (docs/reading.md describes the JSON) as a 24-bit BMP: the 510 x 500
-// game area, or a whole browser-window snapshot when the scene has a "window" object.
-// Exit status 0 on success; 2 with a one-line message on standard error for a bad scene, a
-// missing layout or sprite, or an output that cannot be written.
+// tavrin-render SCENE.json OUT.bmp: draws a scene of the game as a 24-bit BMP. See --help.
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "practice/render/SceneRenderer.h"
+#include "tools/cli/ToolCli.h"
+#include "tools/render/SceneCheck.h"
+#include "vision/BmpFile.h"
 
-int main(int argc, char** argv) {
-    using namespace tavrin;
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: tavrin-render SCENE.json OUT.bmp\n");
-        return 2;
-    }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "tavrin-render: cannot read %s\n", argv[1]);
-        return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+namespace {
+
+using namespace tavrin;
+
+constexpr cli::Tool kTool = {"tavrin-render", R"(Usage: tavrin-render SCENE.json OUT.bmp
+       tavrin-render --help | --version
+
+Draws a scene of the game as a 24-bit BMP: the 510 x 500 game area, or a whole browser-window
+snapshot when the scene has a "window" object. The scene is one JSON object (at most 1 MiB):
+
+  screen          required: table, seat, ok, ok-lower, shuffle, insurance, badge or blank
+  dealer, player, left, right
+                  lists of cards such as "10h", "As", "Qd"; "X" is face down (default empty)
+  sleeve          the Up Your Sleeve card, or null (default null)
+  betting         true for the betting phase (default false)
+  hit, stand, double, split
+                  which action buttons show (default false)
+  betAmount       0 to 50 (default 0)
+  chip            5, 10, 15, 20, 25 or 50 (default 5)
+  result          signed round result on the message line, or null (default null)
+  lossWord        a negative result is worded, else shown with a minus (default true)
+  newShoe         the new-shoe message instead of a result (default false)
+  badgeAmount     the amount on the end-of-game badge screen (default 0)
+  window          {"width", "height", "gameX", "gameY", "resultPanel"}: the whole window with the
+                  game area's top-left at (gameX, gameY); resultPanel (an amount or null) puts
+                  the end-of-game panel in place of the game's anchor
+
+Any other key, or a key of another type, is an error that names the key.
+
+Exit status: 0 when the picture was written; 2 with a one-line message on standard error for a
+bad argument, an unreadable or invalid scene, missing artwork, or an output that cannot be
+written.
+)"};
+
+int Render(const cli::Tool& tool, const std::vector<std::string>& args) {
+    for (const std::string& arg : args)
+        if (cli::IsOption(arg)) return cli::UsageError(tool, "unknown option '" + arg + "'");
+    if (args.size() != 2) return cli::UsageError(tool, "expected SCENE.json and OUT.bmp");
+    const std::string& scenePath = args[0];
+    const std::string& outPath = args[1];
+
+    std::string text, error;
+    if (!cli::ReadTextFile(scenePath, cli::kMaxTextBytes, text, error)) return cli::Fail(tool, error);
     scene::Scene s;
-    std::string error;
-    if (!scene::ParseScene(text.str(), s, error)) {
-        std::fprintf(stderr, "tavrin-render: %s: %s\n", argv[1], error.c_str());
-        return 2;
-    }
+    if (!scene::ParseSceneChecked(text, s, error)) return cli::Fail(tool, scenePath + ": " + error);
     scene::SceneRenderer renderer;
-    if (!renderer.Load(scene::DefaultPracticeDir(), error)) {
-        std::fprintf(stderr, "tavrin-render: %s\n", error.c_str());
-        return 2;
-    }
-    if (!WriteBmpFile(argv[2], scene::ToCapture(renderer.Render(s)))) {
-        std::fprintf(stderr, "tavrin-render: cannot write %s\n", argv[2]);
-        return 2;
-    }
+    if (!renderer.Load(scene::DefaultPracticeDir(), error)) return cli::Fail(tool, error);
+    const std::vector<std::uint8_t> bytes = EncodeBmp(scene::ToCapture(renderer.Render(s)));
+    if (bytes.empty()) return cli::Fail(tool, "the scene drew an empty picture");
+    if (!cli::WriteFileBytes(outPath, bytes, error)) return cli::Fail(tool, error);
     return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return cli::Run(kTool, argc, argv, Render); }
