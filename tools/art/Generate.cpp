@@ -1,5 +1,6 @@
 // tavrin-art: writes every reference bitmap to res/bitmaps/<id>.bmp, the sprites of the game's
-// screens to practice/art/<name>.bmp and the layout to practice/layout.json.
+// screens to practice/skins/<skin>/<name>.bmp for every skin and the layout to
+// practice/layout.json.
 //
 //   tavrin-art [SOURCE_DIR]     (default: the source tree this binary was built from)
 //
@@ -22,17 +23,20 @@ int main(int argc, char** argv) {
     const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::path(TAVRIN_SOURCE_DIR);
     std::error_code ec;
     fs::create_directories(root / "res" / "bitmaps", ec);
-    fs::create_directories(root / "practice" / "art", ec);
     int failures = 0, written = 0;
     for (const auto& [id, pic] : art::AllResourceBitmaps()) {
         const fs::path path = root / "res" / "bitmaps" / (std::to_string(id) + ".bmp");
         if (WriteBmpFile(path, pic.ToBmp())) ++written;
         else { std::fprintf(stderr, "tavrin-art: cannot write %s\n", path.c_str()); ++failures; }
     }
-    for (const auto& [name, pic] : art::AllGameSprites()) {
-        const fs::path path = root / "practice" / "art" / name;
-        if (WriteBmpFile(path, pic.ToBmp())) ++written;
-        else { std::fprintf(stderr, "tavrin-art: cannot write %s\n", path.c_str()); ++failures; }
+    for (art::TableSkin skin : art::AllSkins()) {
+        const fs::path folder = root / "practice" / "skins" / art::SkinName(skin);
+        fs::create_directories(folder, ec);
+        for (const auto& [name, pic] : art::AllGameSprites(skin)) {
+            const fs::path path = folder / name;
+            if (WriteBmpFile(path, pic.ToBmp())) ++written;
+            else { std::fprintf(stderr, "tavrin-art: cannot write %s\n", path.c_str()); ++failures; }
+        }
     }
     {
         const fs::path path = root / "practice" / "layout.json";
