@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tools/art/GameLayout.h"
+#include "tools/art/NightSprites.h"
 #include "tools/art/PixelFont.h"
 #include "tools/art/SpriteKit.h"
 
@@ -434,7 +435,7 @@ Canvas GameFrame() {
 }
 
 std::map<std::string, Canvas> AllGameSprites(TableSkin skin) {
-    (void)skin;
+    if (skin == TableSkin::Night) return night::AllSprites();
     std::map<std::string, Canvas> s;
     for (int suit = 1; suit <= 4; ++suit)
         for (int rank = 2; rank <= 14; ++rank) s[CardSpriteName(rank, suit)] = CardFace(rank, suit);

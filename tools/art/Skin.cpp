@@ -11,7 +11,7 @@ std::optional<TableSkin> SkinByName(std::string_view name) {
 }
 
 const std::vector<TableSkin>& AllSkins() {
-    static const std::vector<TableSkin> s_all = {TableSkin::Classic};
+    static const std::vector<TableSkin> s_all = {TableSkin::Classic, TableSkin::Night};
     return s_all;
 }
 
