@@ -26,7 +26,7 @@ const TYPES = {
 };
 
 // Served folders and files; node_modules, tests and the renderer's sources stay private.
-const PUBLIC = /^(index\.html|favicon\.ico|layout\.json|js\/[\w.-]+\.mjs|css\/[\w.-]+\.css|art\/[\w./-]+\.(png|bmp|json))$/;
+const PUBLIC = /^(index\.html|favicon\.ico|layout\.json|js\/[\w.-]+\.mjs|css\/[\w.-]+\.css|skins\/[\w-]+\/[\w.-]+\.(png|bmp|json))$/;
 
 /**
  * Maps a request URL path to a file inside `root`, or null when it is not one the page may read.

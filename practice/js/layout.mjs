@@ -18,6 +18,7 @@ export function normalizeLayout(json) {
   return {
     game: { w: j.gameArea.width, h: j.gameArea.height },
     transparent: j.transparent,
+    skins: Array.isArray(j.skins) && j.skins.length ? j.skins : ['classic'],
     anchor: place(j.anchor),
     screens: { ...j.screens },
     medallion: withSprite(j.medallion),

@@ -3,7 +3,7 @@
 // presses, and offers window.practice for tests.
 //
 // Page settings come from the address's query: hands (per game, default 10), seed (deals),
-// robot / dealer / result / badge (pauses in ms).
+// robot / dealer / result / badge (pauses in ms), skin (the look, default classic).
 
 import { PracticeGame } from './game.mjs';
 import { buildScene, hitTest, allSprites } from './scene.mjs';
@@ -30,13 +30,22 @@ async function loadJson(url) {
   return res.json();
 }
 
+// The skin: one of the folders under skins/ that layout.json lists. Any other name is refused
+// before a single sprite is fetched, so the address cannot point the page anywhere else.
+const skin = params.get('skin') ?? 'classic';
+
+/** The refusal shown for a skin the table does not have. */
+function unknownSkinMessage(name, known) {
+  return `Unknown skin "${name}": this table has ${known.join(', ')}.`;
+}
+
 const sprites = new Map(); // name → { w, h, canvas }
 const missing = new Set();
 
 async function loadSprite(name) {
   if (sprites.has(name) || missing.has(name)) return;
   try {
-    const res = await fetch(`art/${name}`, { cache: 'no-store' });
+    const res = await fetch(`skins/${skin}/${name}`, { cache: 'no-store' });
     if (!res.ok) throw new Error(String(res.status));
     const bmp = decodeBmp(new Uint8Array(await res.arrayBuffer()));
     const c = document.createElement('canvas');
@@ -124,6 +133,16 @@ function onMove(event) {
 
 async function start() {
   layout = normalizeLayout(await loadJson('layout.json'));
+  const choice = document.getElementById('skin');
+  for (const name of layout.skins) choice.add(new Option(name, name, false, name === skin));
+  if (!layout.skins.includes(skin)) {
+    const message = unknownSkinMessage(skin, layout.skins);
+    status.textContent = message;
+    status.classList.add('refused');
+    window.practice = { ready: false, refused: message };
+    return;
+  }
+  document.body.style.backgroundImage = `url("skins/${skin}/page_tile.bmp")`;
   await Promise.all(allSprites(layout).map(loadSprite));
   const hands = num('hands', 10);
   const seed = params.has('seed') ? num('seed', 1) : undefined;
@@ -148,6 +167,7 @@ async function start() {
 
   window.practice = {
     ready: true,
+    skin,
     game,
     stage: STAGE,
     log: () => game.log.toJSON(),

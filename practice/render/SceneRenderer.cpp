@@ -35,7 +35,7 @@ void CollectSprites(const JsonValue& v, std::vector<std::string>& out) {
 
 std::string DefaultPracticeDir() { return std::string(TAVRIN_SOURCE_DIR) + "/practice"; }
 
-bool SceneRenderer::Load(const std::string& practiceDir, std::string& error) {
+bool SceneRenderer::Load(const std::string& practiceDir, std::string& error, const std::string& skin) {
     m_sprites.clear();
     std::ifstream in(std::filesystem::path(practiceDir) / "layout.json", std::ios::binary);
     if (!in) {
@@ -48,13 +48,24 @@ bool SceneRenderer::Load(const std::string& practiceDir, std::string& error) {
         error = "layout.json: " + error;
         return false;
     }
+    std::string known;
+    bool listed = false;
+    for (const JsonValue& name : m_layout["skins"].items) {
+        listed = listed || name.Str() == skin;
+        known += (known.empty() ? "" : ", ") + name.Str();
+    }
+    if (!listed) {
+        error = "unknown skin \"" + skin + "\" (the table has " + (known.empty() ? std::string("none") : known) + ")";
+        return false;
+    }
+    const std::filesystem::path folder = std::filesystem::path(practiceDir) / "skins" / skin;
     std::vector<std::string> names;
     CollectSprites(m_layout, names);
     for (const std::string& name : names) {
         if (m_sprites.count(name)) continue;
         BmpImage bmp;
-        if (!ReadBmpFile(std::filesystem::path(practiceDir) / "art" / name, bmp)) {
-            error = "cannot read sprite " + name;
+        if (!ReadBmpFile(folder / name, bmp)) {
+            error = "cannot read sprite " + name + " of skin " + skin;
             return false;
         }
         m_sprites[name] = art::Canvas::FromBmp(bmp);

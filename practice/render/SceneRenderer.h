@@ -1,5 +1,6 @@
 #pragma once
-// Draws scenes of the game from practice/layout.json and the sprites of practice/art: the
+// Draws scenes of the game from practice/layout.json and the sprites of one skin (the folder
+// practice/skins/<skin>): the
 // 510 x 500 game area as the reader captures it, or a whole browser-window snapshot with the
 // game area at a given place and, on request, the end-of-game panel in place of the game's
 // anchor. Not part of the program: the tools, tests and benchmarks use it.
@@ -19,9 +20,13 @@ std::string DefaultPracticeDir();
 
 class SceneRenderer {
 public:
-    // Reads layout.json and every sprite it names from the folder. False, with a message, when
-    // the layout is missing or malformed or a sprite cannot be read.
-    bool Load(const std::string& practiceDir, std::string& error);
+    // Reads layout.json from the practice folder and every sprite it names from the skin's
+    // folder. False, with a message, when the layout is missing or malformed, the skin is not one
+    // the layout lists (so a name can never reach outside practice/skins), or a sprite cannot be
+    // read.
+    bool Load(const std::string& practiceDir, std::string& error, const std::string& skin = kDefaultSkin);
+
+    static constexpr const char* kDefaultSkin = "classic";
 
     // The 510 x 500 game area of the scene (its window part is ignored).
     art::Canvas RenderGame(const Scene& scene) const;

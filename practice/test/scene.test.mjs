@@ -10,7 +10,8 @@ import { decodeBmp } from '../js/bmp.mjs';
 import { parseCards } from '../js/cards.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
-const ART = path.join(HERE, '..', 'art');
+const SKINS = path.join(HERE, '..', 'skins');
+const ART = path.join(SKINS, 'classic');
 const layoutFile = path.join(HERE, '..', 'layout.json');
 const L = normalizeLayout(JSON.parse(fs.readFileSync(layoutFile, 'utf8')));
 
@@ -109,9 +110,19 @@ test('split hands wait outside the scanned rows; the hand in play is at the play
   assert.equal(parked.length, 2);
 });
 
-test('every sprite the scenes name is in the art folder', () => {
-  const missing = allSprites(L).filter((name) => !fs.existsSync(path.join(ART, name)));
-  assert.deepEqual(missing, []);
+test("every skin has every sprite the scenes name, at classic's size; every skin folder is listed", () => {
+  assert.equal(L.skins[0], 'classic');
+  const names = allSprites(L);
+  for (const skin of L.skins) {
+    const folder = path.join(SKINS, skin);
+    const missing = names.filter((name) => !fs.existsSync(path.join(folder, name)));
+    assert.deepEqual(missing, [], skin);
+    for (const name of names) {
+      const b = decodeBmp(new Uint8Array(fs.readFileSync(path.join(folder, name))));
+      assert.deepEqual({ w: b.width, h: b.height }, size(name), `${skin}/${name}`);
+    }
+  }
+  assert.deepEqual(fs.readdirSync(SKINS).sort(), [...L.skins].sort(), 'a skin folder the layout does not list');
 });
 
 test('BMP decoding: bottom-up rows, padding, magenta is transparent, bad files fail', () => {

@@ -10,10 +10,11 @@ test('request paths stay inside the page folder', () => {
   const root = '/srv/practice';
   assert.equal(resolveRequest(root, '/'), '/srv/practice/index.html');
   assert.equal(resolveRequest(root, '/js/game.mjs?x=1'), '/srv/practice/js/game.mjs');
-  assert.equal(resolveRequest(root, '/art/cards/ace.png'), '/srv/practice/art/cards/ace.png');
+  assert.equal(resolveRequest(root, '/skins/night/card_As.bmp'), '/srv/practice/skins/night/card_As.bmp');
   for (const bad of ['/../secret', '/js/../../etc/passwd', '/%2e%2e/etc/passwd', '/js/%2e%2e%2f%2e%2e%2fx.mjs',
-    '/art/..%2f..%2fx.png', '/node_modules/playwright-core/package.json', '/test/game.test.mjs',
-    '/server.mjs', '/js/a%00.mjs', '/%E0%A4%A', '/art/a\\..\\b.png', '//etc/passwd'])
+    '/skins/..%2f..%2fx.png', '/skins/night/../../x.bmp', '/skins/a/b/c.bmp', '/skins/night.bmp',
+    '/node_modules/playwright-core/package.json', '/test/game.test.mjs',
+    '/server.mjs', '/js/a%00.mjs', '/%E0%A4%A', '/skins/a\\..\\b.png', '//etc/passwd'])
     assert.equal(resolveRequest(root, bad), null, bad);
 });
 

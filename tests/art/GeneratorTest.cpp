@@ -31,8 +31,10 @@ TEST(Generator, CommittedFilesAreWhatTheGeneratorDraws) {
         EXPECT_EQ(bytes, EncodeBmp(again.at(id).ToBmp())) << id << " differs between two runs";
         EXPECT_EQ(bytes, FileBytes(kRoot / "res" / "bitmaps" / (std::to_string(id) + ".bmp"))) << id;
     }
-    for (const auto& [name, pic] : art::AllGameSprites())
-        EXPECT_EQ(EncodeBmp(pic.ToBmp()), FileBytes(kRoot / "practice" / "art" / name)) << name;
+    for (art::TableSkin skin : art::AllSkins())
+        for (const auto& [name, pic] : art::AllGameSprites(skin))
+            EXPECT_EQ(EncodeBmp(pic.ToBmp()), FileBytes(kRoot / "practice" / "skins" / art::SkinName(skin) / name))
+                << art::SkinName(skin) << "/" << name;
     std::ifstream in(kRoot / "practice" / "layout.json", std::ios::binary);
     std::stringstream layout;
     layout << in.rdbuf();

@@ -24,6 +24,17 @@ inline const scene::SceneRenderer& Renderer() {
     return *s_renderer;
 }
 
+// The renderer of the night skin, the look no embedded template is cut from.
+inline const scene::SceneRenderer& NightRenderer() {
+    static const scene::SceneRenderer* s_renderer = [] {
+        auto* r = new scene::SceneRenderer;
+        std::string error;
+        if (!r->Load(std::string(TAVRIN_SOURCE_DIR) + "/practice", error, "night")) ADD_FAILURE() << error;
+        return r;
+    }();
+    return *s_renderer;
+}
+
 // The picture as a capture; with a generator, every channel moves by up to `noise` either way
 // (4 keeps every pixel within an RGB distance of 7, far inside the smallest tolerance, 28).
 inline void ToCapture(const art::Canvas& c, CExtBitmap& out, std::mt19937* rng = nullptr, int noise = 4) {

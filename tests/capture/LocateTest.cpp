@@ -194,5 +194,22 @@ TEST_F(LocateFixture, EndOfGamePanelIsFoundReadAndClickedAway) {
     EXPECT_FALSE(screen.CheckResultPanel(false));
 }
 
+// The night skin draws its own anchor and panel: neither the game nor its end-of-game panel is
+// found there by the stock anchor images, wherever they are searched.
+TEST_F(LocateFixture, NightSkinIsNeverLocated) {
+    ShowAt(300, 200);
+    ASSERT_NE(CallsToFind(), 0);  // classic at the same place: found, and the origin kept
+
+    scene.skin = "night";
+    scene.resultPanel = 250;
+    ShowAt(300, 200);
+    EXPECT_FALSE(screen.CheckResultPanel(false));
+    EXPECT_EQ(CallsToFind(), 0);
+    scene.resultPanel.reset();
+    ShowAt(300, 200);
+    EXPECT_EQ(CallsToFind(), 0);
+    EXPECT_TRUE(desktop.Events().empty());
+}
+
 }  // namespace
 }  // namespace tavrin

@@ -4,8 +4,9 @@
 //
 //   node tests/crosscheck/crosscheck.mjs --render BUILD/bin/tavrin-render [--out DIR]
 //
-// For each table state the page is put in, the page's scene is written as the renderer's scene
-// file, rendered with tavrin-render, and compared pixel by pixel with the page's canvas (the
+// For every skin the layout lists and each table state the page is put in, the page's scene is
+// written as the renderer's scene file, rendered with tavrin-render in that skin, and compared
+// pixel by pixel with the page's canvas (the
 // 510 x 500 game area; for the end-of-game panel also the panel, which lies partly outside it).
 // The game area is then found on an xwd capture of the real screen and compared there too.
 // Exits 77 (skipped) while tavrin-render is not built. Prints "N passed, N failed" at the end.
@@ -92,51 +93,57 @@ const display = await startDisplay();
 const desktop = new Desktop(display.env);
 const { listen } = await import(path.join(ROOT, 'practice/server.mjs'));
 const server = await listen(0);
+const layout = JSON.parse(fs.readFileSync(path.join(ROOT, 'practice/layout.json'), 'utf8'));
+const SKINS = layout.skins;
 const browser = await launchBrowser(display.env, `${server.url}?seed=5`, { width: 1200, height: 1000 });
 try {
   const page = browser.page;
   await page.waitForFunction(() => window.practice?.ready === true, null, { timeout: 20000 });
   await page.mouse.move(1150, 950); // keeps the pointer off the panel's button
-  const layout = JSON.parse(fs.readFileSync(path.join(ROOT, 'practice/layout.json'), 'utf8'));
-  for (const state of STATES) {
-    await page.reload();
-    await page.waitForFunction(() => window.practice?.ready === true, null, { timeout: 20000 });
-    await setState(page, state);
-    const { scene, exact } = await page.evaluate(() => window.practice.rendererScene());
-    if (!exact) {
-      failures.push(`${state}: the page shows something a renderer scene cannot describe`);
-      continue;
-    }
-    const sceneFile = path.join(out, `${state}.json`);
-    const bmpFile = path.join(out, `${state}.bmp`);
-    fs.writeFileSync(sceneFile, JSON.stringify(scene, null, 1));
-    const r = spawnSync(render, [sceneFile, bmpFile], { encoding: 'utf8' });
-    if (r.status !== 0) {
-      failures.push(`${state}: tavrin-render failed: ${r.stderr || r.stdout}`);
-      continue;
-    }
-    const picture = readBmp(bmpFile);
-    const W = layout.gameArea.width;
-    const H = layout.gameArea.height;
-    const gx = scene.window ? scene.window.gameX : 0;
-    const gy = scene.window ? scene.window.gameY : 0;
-    const pixels = await page.evaluate(() => window.practice.gamePixels());
-    const diffs = [compare(pixels, W, H, picture, gx, gy)];
-    if (scene.window) {
-      const p = layout.window.resultPanel;
-      const panel = readBmp(path.join(ROOT, 'practice/art', p.sprite));
-      const [x, y] = [layout.anchor.x + p.dx, layout.anchor.y + p.dy];
-      const region = await page.evaluate(([a, b, c, d]) => window.practice.stagePixels(a, b, c, d), [x, y, panel.width, panel.height]);
-      diffs.push(compare(region, panel.width, panel.height, picture, gx + x, gy + y, { skipClear: true }));
-    }
-    const bad = diffs.reduce((n, d) => n + d.bad, 0);
-    if (bad) failures.push(`${state}: ${bad} pixels differ from the renderer's, e.g. ${diffs.flatMap((d) => d.first).join('; ')}`);
+  for (const skin of SKINS) {
+    for (const state of STATES) {
+      const label = `${skin} ${state}`;
+      const fail = (why) => failures.push(`${label}: ${why}`);
+      const before = failures.length;
+      await page.goto(`${server.url}?seed=5&skin=${skin}`);
+      await page.waitForFunction(() => window.practice?.ready === true, null, { timeout: 20000 });
+      await setState(page, state);
+      const { scene, exact } = await page.evaluate(() => window.practice.rendererScene());
+      if (!exact) {
+        fail('the page shows something a renderer scene cannot describe');
+        continue;
+      }
+      const sceneFile = path.join(out, `${skin}-${state}.json`);
+      const bmpFile = path.join(out, `${skin}-${state}.bmp`);
+      fs.writeFileSync(sceneFile, JSON.stringify(scene, null, 1));
+      const r = spawnSync(render, ['--skin', skin, sceneFile, bmpFile], { encoding: 'utf8' });
+      if (r.status !== 0) {
+        fail(`tavrin-render failed: ${r.stderr || r.stdout}`);
+        continue;
+      }
+      const picture = readBmp(bmpFile);
+      const W = layout.gameArea.width;
+      const H = layout.gameArea.height;
+      const gx = scene.window ? scene.window.gameX : 0;
+      const gy = scene.window ? scene.window.gameY : 0;
+      const pixels = await page.evaluate(() => window.practice.gamePixels());
+      const diffs = [compare(pixels, W, H, picture, gx, gy)];
+      if (scene.window) {
+        const p = layout.window.resultPanel;
+        const panel = readBmp(path.join(ROOT, 'practice/skins', skin, p.sprite));
+        const [x, y] = [layout.anchor.x + p.dx, layout.anchor.y + p.dy];
+        const region = await page.evaluate(([a, b, c, d]) => window.practice.stagePixels(a, b, c, d), [x, y, panel.width, panel.height]);
+        diffs.push(compare(region, panel.width, panel.height, picture, gx + x, gy + y, { skipClear: true }));
+      }
+      const bad = diffs.reduce((n, d) => n + d.bad, 0);
+      if (bad) fail(`${bad} pixels differ from the renderer's, e.g. ${diffs.flatMap((d) => d.first).join('; ')}`);
 
-    // The same pixels on the real screen, as the assistant captures them.
-    const shot = desktop.capture();
-    if (!findOnScreen(shot, pixels, W, H)) failures.push(`${state}: the game area's pixels are not on the screen as drawn`);
-    if (!failures.some((f) => f.startsWith(`${state}:`))) passed += 1;
-    console.log(`${state}: ${failures.some((f) => f.startsWith(`${state}:`)) ? 'differs' : 'same pixels'}`);
+      // The same pixels on the real screen, as the assistant captures them.
+      const shot = desktop.capture();
+      if (!findOnScreen(shot, pixels, W, H)) fail("the game area's pixels are not on the screen as drawn");
+      if (failures.length === before) passed += 1;
+      console.log(`${label}: ${failures.length === before ? 'same pixels' : 'differs'}`);
+    }
   }
 } finally {
   await browser.close();
@@ -145,5 +152,5 @@ try {
 }
 for (const f of failures) console.error(`FAIL ${f}`);
 console.log(`scenes in ${out}`);
-console.log(`crosscheck: ${passed} passed, ${STATES.length - passed} failed`);
+console.log(`crosscheck: ${passed} passed, ${SKINS.length * STATES.length - passed} failed`);
 process.exit(failures.length ? 1 : 0);

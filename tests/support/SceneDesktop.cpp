@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace tavrin::testsupport {
 
@@ -16,16 +19,17 @@ SimImage ToSimImage(const art::Canvas& canvas) {
     return img;
 }
 
-const scene::SceneRenderer& Renderer() {
-    static const scene::SceneRenderer* renderer = [] {
-        auto* r = new scene::SceneRenderer;
+const scene::SceneRenderer& Renderer(const std::string& skin) {
+    static std::map<std::string, std::unique_ptr<scene::SceneRenderer>> s_renderers;
+    static std::mutex s_lock;
+    const std::lock_guard<std::mutex> hold(s_lock);
+    auto& r = s_renderers[skin];
+    if (!r) {
+        r = std::make_unique<scene::SceneRenderer>();
         std::string error;
-        if (!r->Load(scene::DefaultPracticeDir(), error)) {
-            ADD_FAILURE() << "scene renderer: " << error;
-        }
-        return r;
-    }();
-    return *renderer;
+        if (!r->Load(scene::DefaultPracticeDir(), error, skin)) ADD_FAILURE() << "scene renderer: " << error;
+    }
+    return *r;
 }
 
 scene::Scene SceneFrom(const std::string& json) {
@@ -55,7 +59,7 @@ void SceneDesktop::Show(const scene::Scene& sceneIn) {
     s.window->height = rc.Height();
     gameX = s.window->gameX;
     gameY = s.window->gameY;
-    desktop.SetWindowPixels(browser, ToSimImage(Renderer().RenderWindow(s)));
+    desktop.SetWindowPixels(browser, ToSimImage(Renderer(skin).RenderWindow(s)));
 }
 
 Point SceneDesktop::GameToScreen(Point p) const {

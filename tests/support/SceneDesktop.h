@@ -12,8 +12,9 @@ namespace tavrin::testsupport {
 
 SimImage ToSimImage(const art::Canvas& canvas);
 
-// The renderer loaded once per process from the source tree's practice folder.
-const scene::SceneRenderer& Renderer();
+// The renderer of a practice-table skin, loaded once per process from the source tree's
+// practice folder.
+const scene::SceneRenderer& Renderer(const std::string& skin = scene::SceneRenderer::kDefaultSkin);
 
 // A scene from its JSON text; fails the calling test on a malformed one.
 scene::Scene SceneFrom(const std::string& json);
@@ -39,6 +40,7 @@ public:
     int gameX = 380;
     int gameY = 200;
     std::optional<int> resultPanel;
+    std::string skin = scene::SceneRenderer::kDefaultSkin;  // the look Show() paints
 };
 
 }  // namespace tavrin::testsupport

@@ -6,22 +6,16 @@
 #include <string>
 
 #include "tools/art/GameLayout.h"
+#include "tools/art/NightSprites.h"
 #include "tools/art/PixelFont.h"
+#include "tools/art/SpriteKit.h"
 
 namespace tavrin::art {
 
 namespace L = layout;
+using namespace kit;
 
 namespace {
-
-// A fixed hash for texture grain: the same (x, y, salt) always gives the same value in [0, 1).
-double Grain(int x, int y, std::uint32_t salt) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
-                      salt * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return (h & 0xFFFF) / 65536.0;
-}
 
 constexpr Rgb kInkBlack{16, 16, 24};
 constexpr Rgb kInkRed{210, 16, 32};
@@ -33,53 +27,7 @@ constexpr Rgb kBackLine{122, 150, 232};
 
 bool IsRed(int suit) { return suit == 1 || suit == 2; }
 
-// Scales a glyph 2x (for the card centre pips).
-void DrawGlyphScaled(Canvas& c, int x, int y, const Glyph& g, Rgb ink, int s) {
-    for (int r = 0; r < g.Height(); ++r)
-        for (int col = 0; col < g.Width(); ++col)
-            if (g.rows[r][col] == '#') c.FillRect(x + col * s, y + r * s, s, s, ink);
-}
-
-// Glyph upside down (the card's lower-right index).
-void DrawGlyphRotated(Canvas& c, int x, int y, const Glyph& g, Rgb ink) {
-    for (int r = 0; r < g.Height(); ++r)
-        for (int col = 0; col < g.Width(); ++col)
-            if (g.rows[r][col] == '#') c.Set(x + g.Width() - 1 - col, y + g.Height() - 1 - r, ink);
-}
-
-Canvas CardBlank(Rgb face) {
-    Canvas c(L::kCardW, L::kCardH, kClear);
-    c.FillRoundRect(0, 0, L::kCardW, L::kCardH, 4, kCardEdge);
-    c.FillRoundRect(1, 1, L::kCardW - 2, L::kCardH - 2, 3, face);
-    return c;
-}
-
-// A short text on a felt-coloured background strip; used by prints on the table.
-void FeltText(Canvas& c, int cx, int y, const std::string& text, Rgb ink) {
-    const int w = TextWidth(text, 2);
-    DrawText(c, cx - w / 2, y, text, ink, 2);
-}
-
-Canvas Gloss(Canvas c, int r) {
-    // A soft highlight over the top half of a rounded button.
-    const int w = c.Width(), h = c.Height();
-    for (int y = 1; y < h / 2; ++y)
-        for (int x = 1; x < w - 1; ++x)
-            if (Canvas::InRoundRect(x, y, 1, 1, w - 2, h - 2, r) && !(c.At(x, y) == kClear))
-                c.Blend(x, y, kWhite, 0.22 * (1.0 - double(y) / (h / 2)));
-    return c;
-}
-
-Canvas RoundButton(int w, int h, Rgb top, Rgb bottom, Rgb rim, const std::string& caption,
-                   Rgb ink, Rgb corner) {
-    Canvas c(w, h, corner);
-    c.FillRoundRect(0, 0, w, h, 6, rim);
-    c.GradientRoundRect(1, 1, w - 2, h - 2, 5, top, bottom);
-    c = Gloss(c, 5);
-    const bool bold = TextWidth(caption, 1, true) <= w - 4;
-    DrawTextCentred(c, 0, 0, w, h, caption, ink, 1, bold);
-    return c;
-}
+Canvas CardBlank(Rgb face) { return kit::CardBlank(face, kCardEdge); }
 
 }  // namespace
 
@@ -486,7 +434,8 @@ Canvas GameFrame() {
     return c;
 }
 
-std::map<std::string, Canvas> AllGameSprites() {
+std::map<std::string, Canvas> AllGameSprites(TableSkin skin) {
+    if (skin == TableSkin::Night) return night::AllSprites();
     std::map<std::string, Canvas> s;
     for (int suit = 1; suit <= 4; ++suit)
         for (int rank = 2; rank <= 14; ++rank) s[CardSpriteName(rank, suit)] = CardFace(rank, suit);

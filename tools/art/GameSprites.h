@@ -1,11 +1,14 @@
 #pragma once
-// The sprites the game's screens are drawn from (practice/art/<name>.bmp). Pixels equal to
-// kClear are transparent. Every function is deterministic: same input, same pixels.
+// The sprites the game's screens are drawn from (practice/skins/<skin>/<name>.bmp). The functions
+// below draw the classic skin, the one the program's reference bitmaps are cut from; other skins
+// come whole from AllGameSprites. Pixels equal to kClear are transparent. Every function is
+// deterministic: same input, same pixels.
 
 #include <map>
 #include <string>
 
 #include "tools/art/Canvas.h"
+#include "tools/art/Skin.h"
 
 namespace tavrin::art {
 
@@ -54,7 +57,7 @@ inline constexpr Rgb kPanelBand{33, 33, 33};
 inline constexpr Rgb kPanelOrange{255, 150, 0};
 inline constexpr Rgb kCardWhite{255, 255, 255};
 
-// Every sprite of practice/art by file name.
-std::map<std::string, Canvas> AllGameSprites();
+// Every sprite of a skin by file name: the same names, places and sizes for every skin.
+std::map<std::string, Canvas> AllGameSprites(TableSkin skin = TableSkin::Classic);
 
 }  // namespace tavrin::art

@@ -1,5 +1,6 @@
 // tavrin-art: writes every reference bitmap to res/bitmaps/<id>.bmp, the sprites of the game's
-// screens to practice/art/<name>.bmp and the layout to practice/layout.json. See --help.
+// screens to practice/skins/<skin>/<name>.bmp for every skin and the layout to
+// practice/layout.json. See --help.
 //
 // The output depends on nothing but this program: running it twice writes the same bytes.
 
@@ -25,7 +26,8 @@ constexpr cli::Tool kTool = {"tavrin-art", R"(Usage: tavrin-art [SOURCE_DIR]
 Draws every picture the program and the practice table use and writes, under SOURCE_DIR (the
 source tree this program was built from when omitted):
   res/bitmaps/<id>.bmp       the reference bitmaps, embedded into the program at build time
-  practice/art/<name>.bmp    the sprites of the game's screens
+  practice/skins/<skin>/<name>.bmp
+                             the sprites of the game's screens, for every skin
   practice/layout.json       where the practice table and the scene renderer place them
 The folders are created when missing. Running it twice writes the same bytes.
 
@@ -38,7 +40,10 @@ int Generate(const cli::Tool& tool, const std::vector<std::string>& args) {
         if (cli::IsOption(arg)) return cli::UsageError(tool, "unknown option '" + arg + "'");
     if (args.size() > 1) return cli::UsageError(tool, "one SOURCE_DIR at most");
     const fs::path root = args.empty() ? fs::path(TAVRIN_SOURCE_DIR) : fs::path(args[0]);
-    for (const fs::path& dir : {root / "res" / "bitmaps", root / "practice" / "art"}) {
+    std::vector<fs::path> dirs = {root / "res" / "bitmaps"};
+    for (art::TableSkin skin : art::AllSkins())
+        dirs.push_back(root / "practice" / "skins" / art::SkinName(skin));
+    for (const fs::path& dir : dirs) {
         std::error_code ec;
         fs::create_directories(dir, ec);
         if (ec) return cli::Fail(tool, "cannot create " + dir.string() + ": " + ec.message());
@@ -56,8 +61,11 @@ int Generate(const cli::Tool& tool, const std::vector<std::string>& args) {
     };
     for (const auto& [id, pic] : art::AllResourceBitmaps())
         write(root / "res" / "bitmaps" / (std::to_string(id) + ".bmp"), EncodeBmp(pic.ToBmp()));
-    for (const auto& [name, pic] : art::AllGameSprites())
-        write(root / "practice" / "art" / name, EncodeBmp(pic.ToBmp()));
+    for (art::TableSkin skin : art::AllSkins()) {
+        const fs::path folder = root / "practice" / "skins" / art::SkinName(skin);
+        for (const auto& [name, pic] : art::AllGameSprites(skin))
+            write(folder / name, EncodeBmp(pic.ToBmp()));
+    }
     const std::string layout = art::LayoutJson();
     write(root / "practice" / "layout.json", std::vector<std::uint8_t>(layout.begin(), layout.end()));
 

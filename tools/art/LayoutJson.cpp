@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "tools/art/GameLayout.h"
+#include "tools/art/Skin.h"
 
 namespace tavrin::art {
 
@@ -30,6 +31,12 @@ std::string Row(const L::Row& r) {
     return o.str();
 }
 
+std::string SkinList() {
+    std::string list;
+    for (TableSkin s : AllSkins()) list += std::string(list.empty() ? "" : ", ") + "\"" + SkinName(s) + "\"";
+    return list;
+}
+
 }  // namespace
 
 std::string LayoutJson() {
@@ -37,9 +44,11 @@ std::string LayoutJson() {
     o << "{\n"
       << "  \"version\": 1,\n"
       << "  \"about\": \"Game-area coordinates (x right, y down) of every element of every screen. "
-         "Sprites are files in practice/art; the colour 'transparent' is not drawn. Cards, digits "
-         "and words are drawn left to right in the order listed; 'click' is where a player "
-         "clicks, in game-area coordinates.\",\n"
+         "Sprites are files of a skin's folder, practice/skins/<skin>; every skin has the same files "
+         "at the same sizes. The colour 'transparent' is not drawn. Cards, digits and words are "
+         "drawn left to right in the order listed; 'click' is where a player clicks, in game-area "
+         "coordinates.\",\n"
+      << "  \"skins\": [" << SkinList() << "],\n"
       << "  \"gameArea\": {\"width\": " << L::kGameW << ", \"height\": " << L::kGameH << "},\n"
       << "  \"transparent\": [255, 0, 255],\n"
       << "  \"anchor\": {\"x\": " << L::kAnchorX << ", \"y\": " << L::kAnchorY << "},\n"

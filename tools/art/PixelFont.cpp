@@ -73,6 +73,29 @@ const Glyph& Font5x7(char c) {
     return it != table.end() ? it->second : table.at(' ');
 }
 
+const Glyph& SquareFont5x7(char c) {
+    // Each corner pixel left blank between two inked edge pixels is filled in: round letters
+    // (O, C, S, G, the digits) become square, straight ones stay as they are.
+    static const std::map<char, Glyph> s_square = [] {
+        std::map<char, Glyph> out;
+        for (const auto& [ch, g] : Font5x7Table()) {
+            Glyph sq = g;
+            const int w = g.Width(), h = g.Height();
+            const auto ink = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && g.rows[y][x] == '#'; };
+            for (int y : {0, h - 1})
+                for (int x : {0, w - 1}) {
+                    const int dx = x == 0 ? 1 : -1, dy = y == 0 ? 1 : -1;
+                    if (!ink(x, y) && ink(x + dx, y) && ink(x, y + dy)) sq.rows[y][x] = '#';
+                }
+            out[ch] = sq;
+        }
+        return out;
+    }();
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const auto it = s_square.find(c);
+    return it != s_square.end() ? it->second : s_square.at(' ');
+}
+
 int TextWidth(std::string_view text, int spacing, bool bold) {
     if (text.empty()) return 0;
     int w = 0;
@@ -86,9 +109,9 @@ void DrawGlyph(Canvas& c, int x, int y, const Glyph& g, Rgb ink) {
             if (g.rows[r][col] == '#') c.Set(x + col, y + r, ink);
 }
 
-void DrawText(Canvas& c, int x, int y, std::string_view text, Rgb ink, int spacing, bool bold) {
+void DrawText(Canvas& c, int x, int y, std::string_view text, Rgb ink, int spacing, bool bold, FontFn font) {
     for (char ch : text) {
-        const Glyph& g = Font5x7(ch);
+        const Glyph& g = font(ch);
         DrawGlyph(c, x, y, g, ink);
         if (bold) DrawGlyph(c, x + 1, y, g, ink);
         x += g.Width() + spacing + (bold ? 1 : 0);
@@ -96,9 +119,9 @@ void DrawText(Canvas& c, int x, int y, std::string_view text, Rgb ink, int spaci
 }
 
 void DrawTextCentred(Canvas& c, int x, int y, int w, int h, std::string_view text, Rgb ink,
-                     int spacing, bool bold) {
+                     int spacing, bool bold, FontFn font) {
     const int tw = TextWidth(text, spacing, bold);
-    DrawText(c, x + (w - tw) / 2, y + (h - 7) / 2, text, ink, spacing, bold);
+    DrawText(c, x + (w - tw) / 2, y + (h - 7) / 2, text, ink, spacing, bold, font);
 }
 
 const Glyph& RankGlyph(int rank) {

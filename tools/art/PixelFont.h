@@ -20,15 +20,19 @@ struct Glyph {
 
 // 5x7 capitals, digits and a little punctuation; unknown characters draw as blanks.
 const Glyph& Font5x7(char c);
+// The same characters with square corners: every glyph the size of its Font5x7 twin, so a text
+// takes the same width in either.
+const Glyph& SquareFont5x7(char c);
+using FontFn = const Glyph& (*)(char);
 // Width of a text in the 5x7 font with `spacing` blank columns between glyphs (and `bold`
 // adding one column per glyph).
 int TextWidth(std::string_view text, int spacing = 1, bool bold = false);
 // Draws the text with its top-left at (x, y); bold doubles every stroke one pixel to the right.
 void DrawText(Canvas& c, int x, int y, std::string_view text, Rgb ink, int spacing = 1,
-              bool bold = false);
+              bool bold = false, FontFn font = Font5x7);
 // Draws the text centred in the box (x, y, w, h).
 void DrawTextCentred(Canvas& c, int x, int y, int w, int h, std::string_view text, Rgb ink,
-                     int spacing = 1, bool bold = false);
+                     int spacing = 1, bool bold = false, FontFn font = Font5x7);
 // Draws any glyph: '#' in ink, every other character left alone.
 void DrawGlyph(Canvas& c, int x, int y, const Glyph& g, Rgb ink);
 

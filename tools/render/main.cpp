@@ -1,4 +1,5 @@
-// tavrin-render SCENE.json OUT.bmp: draws a scene of the game as a 24-bit BMP. See --help.
+// tavrin-render [--skin NAME] SCENE.json OUT.bmp: draws a scene of the game as a 24-bit BMP in a
+// skin of the practice table. See --help.
 
 #include <string>
 #include <vector>
@@ -12,11 +13,12 @@ namespace {
 
 using namespace tavrin;
 
-constexpr cli::Tool kTool = {"tavrin-render", R"(Usage: tavrin-render SCENE.json OUT.bmp
+constexpr cli::Tool kTool = {"tavrin-render", R"(Usage: tavrin-render [--skin NAME] SCENE.json OUT.bmp
        tavrin-render --help | --version
 
 Draws a scene of the game as a 24-bit BMP: the 510 x 500 game area, or a whole browser-window
-snapshot when the scene has a "window" object. The scene is one JSON object (at most 1 MiB):
+snapshot when the scene has a "window" object, in the practice table's skin NAME (a folder of
+practice/skins/; default classic). The scene is one JSON object (at most 1 MiB):
 
   screen          required: table, seat, ok, ok-lower, shuffle, insurance, badge or blank
   dealer, player, left, right
@@ -43,18 +45,28 @@ written.
 )"};
 
 int Render(const cli::Tool& tool, const std::vector<std::string>& args) {
-    for (const std::string& arg : args)
-        if (cli::IsOption(arg)) return cli::UsageError(tool, "unknown option '" + arg + "'");
-    if (args.size() != 2) return cli::UsageError(tool, "expected SCENE.json and OUT.bmp");
-    const std::string& scenePath = args[0];
-    const std::string& outPath = args[1];
+    std::string skin = scene::SceneRenderer::kDefaultSkin;
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--skin") {
+            if (i + 1 >= args.size()) return cli::UsageError(tool, "--skin needs a NAME");
+            skin = args[++i];
+        } else if (cli::IsOption(args[i])) {
+            return cli::UsageError(tool, "unknown option '" + args[i] + "'");
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.size() != 2) return cli::UsageError(tool, "expected SCENE.json and OUT.bmp");
+    const std::string& scenePath = files[0];
+    const std::string& outPath = files[1];
 
     std::string text, error;
     if (!cli::ReadTextFile(scenePath, cli::kMaxTextBytes, text, error)) return cli::Fail(tool, error);
     scene::Scene s;
     if (!scene::ParseSceneChecked(text, s, error)) return cli::Fail(tool, scenePath + ": " + error);
     scene::SceneRenderer renderer;
-    if (!renderer.Load(scene::DefaultPracticeDir(), error)) return cli::Fail(tool, error);
+    if (!renderer.Load(scene::DefaultPracticeDir(), error, skin)) return cli::Fail(tool, error);
     const std::vector<std::uint8_t> bytes = EncodeBmp(scene::ToCapture(renderer.Render(s)));
     if (bytes.empty()) return cli::Fail(tool, "the scene drew an empty picture");
     if (!cli::WriteFileBytes(outPath, bytes, error)) return cli::Fail(tool, error);

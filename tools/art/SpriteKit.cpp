@@ -1,0 +1,61 @@
+#include "tools/art/SpriteKit.h"
+
+#include "tools/art/GameLayout.h"
+
+namespace tavrin::art::kit {
+
+namespace L = layout;
+
+double Grain(int x, int y, std::uint32_t salt) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+                      salt * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return (h & 0xFFFF) / 65536.0;
+}
+
+void DrawGlyphScaled(Canvas& c, int x, int y, const Glyph& g, Rgb ink, int s) {
+    for (int r = 0; r < g.Height(); ++r)
+        for (int col = 0; col < g.Width(); ++col)
+            if (g.rows[r][col] == '#') c.FillRect(x + col * s, y + r * s, s, s, ink);
+}
+
+void DrawGlyphRotated(Canvas& c, int x, int y, const Glyph& g, Rgb ink) {
+    for (int r = 0; r < g.Height(); ++r)
+        for (int col = 0; col < g.Width(); ++col)
+            if (g.rows[r][col] == '#') c.Set(x + g.Width() - 1 - col, y + g.Height() - 1 - r, ink);
+}
+
+Canvas CardBlank(Rgb face, Rgb edge) {
+    Canvas c(L::kCardW, L::kCardH, kClear);
+    c.FillRoundRect(0, 0, L::kCardW, L::kCardH, 4, edge);
+    c.FillRoundRect(1, 1, L::kCardW - 2, L::kCardH - 2, 3, face);
+    return c;
+}
+
+void FeltText(Canvas& c, int cx, int y, const std::string& text, Rgb ink, FontFn font) {
+    const int w = TextWidth(text, 2);
+    DrawText(c, cx - w / 2, y, text, ink, 2, false, font);
+}
+
+Canvas Gloss(Canvas c, int r) {
+    const int w = c.Width(), h = c.Height();
+    for (int y = 1; y < h / 2; ++y)
+        for (int x = 1; x < w - 1; ++x)
+            if (Canvas::InRoundRect(x, y, 1, 1, w - 2, h - 2, r) && !(c.At(x, y) == kClear))
+                c.Blend(x, y, kWhite, 0.22 * (1.0 - double(y) / (h / 2)));
+    return c;
+}
+
+Canvas RoundButton(int w, int h, Rgb top, Rgb bottom, Rgb rim, const std::string& caption, Rgb ink,
+                   Rgb corner, FontFn font) {
+    Canvas c(w, h, corner);
+    c.FillRoundRect(0, 0, w, h, 6, rim);
+    c.GradientRoundRect(1, 1, w - 2, h - 2, 5, top, bottom);
+    c = Gloss(c, 5);
+    const bool bold = TextWidth(caption, 1, true) <= w - 4;
+    DrawTextCentred(c, 0, 0, w, h, caption, ink, 1, bold, font);
+    return c;
+}
+
+}  // namespace tavrin::art::kit

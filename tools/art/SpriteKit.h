@@ -1,0 +1,34 @@
+#pragma once
+// Drawing helpers shared by the skins' sprite code: texture grain, glyph variants, card blanks
+// and glossy buttons. Deterministic like everything in the generator.
+
+#include <cstdint>
+#include <string>
+
+#include "tools/art/Canvas.h"
+#include "tools/art/PixelFont.h"
+
+namespace tavrin::art::kit {
+
+// A fixed hash for texture grain: the same (x, y, salt) always gives the same value in [0, 1).
+double Grain(int x, int y, std::uint32_t salt);
+
+// Draws the glyph with every pixel an s x s block (the card centre pips).
+void DrawGlyphScaled(Canvas& c, int x, int y, const Glyph& g, Rgb ink, int s);
+// Draws the glyph upside down (a card's lower-right index).
+void DrawGlyphRotated(Canvas& c, int x, int y, const Glyph& g, Rgb ink);
+
+// A card-sized blank: rounded edge, face colour inside, transparent corners.
+Canvas CardBlank(Rgb face, Rgb edge);
+
+// A short text centred on cx with two blank columns between glyphs; the table's prints.
+void FeltText(Canvas& c, int cx, int y, const std::string& text, Rgb ink, FontFn font = Font5x7);
+
+// A soft highlight over the top half of a rounded button.
+Canvas Gloss(Canvas c, int r);
+
+// A rounded, glossy button with its caption centred (bold when it fits).
+Canvas RoundButton(int w, int h, Rgb top, Rgb bottom, Rgb rim, const std::string& caption, Rgb ink,
+                   Rgb corner, FontFn font = Font5x7);
+
+}  // namespace tavrin::art::kit
