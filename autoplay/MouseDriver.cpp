@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "autoplay/PlayWorker.h"
 #include "capture/GameScreen.h"
 #include "engine/Board.h"
 #include "platform/Desktop.h"

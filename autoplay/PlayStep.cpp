@@ -6,7 +6,6 @@
 
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/Moves.h"
-#include "autoplay/PlayWorker.h"
 #include "platform/Desktop.h"
 
 namespace tavrin {
@@ -140,7 +139,7 @@ void AutoPlayer::ClickMoves(CTavrinBoard& b) {
     }
     IClock& clock = b.Clock();
     for (const Move& move : plan) {
-        if (PlayStopRequested()) return;
+        if (b.PlayStopRequested()) return;
         {
             std::lock_guard<std::recursive_mutex> hold(b.m_lock);
             const Point restore = desktop->PointerPosition();

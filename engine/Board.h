@@ -58,6 +58,9 @@ public:
     virtual bool PlayStep(CTavrinBoard& board, bool bRead) = 0;
     virtual void StartPlayThread(CTavrinBoard& board) = 0;
     virtual void StopPlayThread(CTavrinBoard& board, bool bResetCounters) = 0;
+    // True on the board's auto-play worker thread once it has been asked to stop: no further
+    // click may start. False on every other thread.
+    virtual bool StopRequested() { return false; }
 };
 
 // Paints the advice panel (board/, with Qt).
@@ -193,6 +196,8 @@ public:
     // --- auto-play worker (delegated to the installed player) ---
     void StartPlayThread();
     void StopPlayThread(bool bResetCounters);
+    // Whether the calling thread is the board's worker and has been asked to stop.
+    bool PlayStopRequested() const { return m_player != nullptr && m_player->StopRequested(); }
 
     // --- defined in capture/ ---
     bool FindGame();
