@@ -6,6 +6,7 @@
 #include "autoplay/AutoPlayer.h"
 #include "capture/GameScreen.h"
 #include "platform/Desktop.h"
+#include "platform/Input.h"
 
 namespace tavrin {
 namespace {
@@ -76,7 +77,8 @@ bool AutoPlayer::EndOfGame(CTavrinBoard& b, const CExtBitmap& capture, bool bPan
         b.m_strStatus = kStatusMonitoring;
         return true;
     }
-    if (bPanel && b.m_bAutoPlay && b.m_screen && !b.PlayStopRequested()) b.m_screen->CheckResultPanel(true);
+    if (bPanel && b.m_bAutoPlay && b.m_screen)
+        b.m_screen->CheckResultPanel(true, [&b] { return b.PlayStopRequested(); });
     b.m_bRoundOver = false;
     b.m_nPauseMs = 1500;
     return true;
@@ -90,16 +92,7 @@ bool AutoPlayer::PlayAction(CTavrinBoard& b, const CExtBitmap& capture) {
     if (desktop && b.m_bPlayWithRobot && WaitingWindowShows(*desktop)) {
         ShowPrompt(b, kPicStartGame);
         b.m_nPauseMs = 500;
-        if (b.m_bPlayMoves && !b.PlayStopRequested()) {
-            const Point restore = desktop->PointerPosition();
-            Point p{150, 120};
-            b.ToScreen(p);
-            b.MoveMouseTo(p.x, p.y);
-            b.Clock().Sleep(4);
-            b.MouseClick();
-            b.Clock().Sleep(4);
-            b.MoveMouseTo(restore.x, restore.y);
-        }
+        if (b.m_bPlayMoves) b.ClickGamePoint({150, 120}, ClickSpec{});
         return true;
     }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/Board.h"
+#include "platform/Input.h"
 #include "vision/ImageSearch.h"
 #include "vision/WindowHelpers.h"
 #include "vision/WindowSnapshot.h"
@@ -95,35 +96,26 @@ bool IsBrowserWindow(IDesktop& desktop, const WindowInfo& wnd) {
 
 bool RandomClickInRect(IDesktop& desktop, WindowId wnd, int left, int top, int right, int bottom,
                        MouseButton button, RestoreCursor restore, ClickCount count,
-                       std::uint32_t waitBeforeRestoreMs, std::uint32_t waitBeforePressMs) {
+                       std::uint32_t waitBeforeRestoreMs, std::uint32_t waitBeforePressMs,
+                       const std::function<bool()>& stopRequested) {
     if (right <= left || bottom <= top) return false;
-    if (desktop.ButtonsSwapped())
-        button = button == MouseButton::Left ? MouseButton::Right : MouseButton::Left;
     const int x = left + std::rand() % (right - left);
     const int y = top + std::rand() % (bottom - top);
     const std::optional<WindowInfo> info = desktop.GetWindow(wnd);
     if (!info) return false;
-    const Point saved = desktop.PointerPosition();
-    const Size screen = desktop.ScreenSize();
-    auto moveTo = [&](int sx, int sy) {
-        desktop.MovePointerNormalised(static_cast<int>(65535.0 / (screen.width - 1) * sx),
-                                      static_cast<int>(65535.0 / (screen.height - 1) * sy));
-    };
-    moveTo(info->rect.left + x, info->rect.top + y);
-    desktop.Sleep(waitBeforePressMs);
-    desktop.PressButton(button);
-    desktop.Sleep(8 + std::rand() % 8);
-    desktop.ReleaseButton(button);
-    if (count == ClickCount::Double) {
-        desktop.Sleep(10);
-        desktop.PressButton(button);
-        desktop.ReleaseButton(button);
-    }
-    if (restore == RestoreCursor::Yes) {
-        desktop.Sleep(waitBeforeRestoreMs);
-        moveTo(saved.x, saved.y);
-    }
-    return true;
+    ClickSpec spec;
+    spec.at = Point{info->rect.left + x, info->rect.top + y};
+    spec.window = wnd;
+    // The left button is the user's primary one, the right one the secondary (swapped or not).
+    spec.button = button == MouseButton::Left ? ButtonRole::Primary : ButtonRole::Secondary;
+    spec.presses = count == ClickCount::Double ? 2 : 1;
+    spec.beforePressMs = waitBeforePressMs;
+    spec.holdMs = 8 + static_cast<std::uint32_t>(std::rand() % 8);
+    spec.betweenPressesMs = 10;
+    spec.beforeRestoreMs = waitBeforeRestoreMs;
+    spec.restorePointer = restore == RestoreCursor::Yes;
+    spec.stopRequested = stopRequested;
+    return GuardedClick(desktop, spec) == ClickResult::Clicked;
 }
 
 GameScreen::GameScreen(IDesktop& desktop) : m_desktop(desktop), m_snapshot(desktop) {}
@@ -296,7 +288,7 @@ bool GameScreen::LocateGameArea() {
     return false;
 }
 
-bool GameScreen::CheckResultPanel(bool click) {
+bool GameScreen::CheckResultPanel(bool click, const std::function<bool()>& stopRequested) {
     int ox = 0, oy = 0;
     GetOrigin(ox, oy);
     Point pt;
@@ -304,7 +296,8 @@ bool GameScreen::CheckResultPanel(bool click) {
     if (!VerifyEdge(pt.x, pt.y)) return false;
     if (click)
         RandomClickInRect(m_desktop, m_hWnd.load(), pt.x + 11, pt.y - 6, pt.x + 123, pt.y + 21,
-                          MouseButton::Left, RestoreCursor::Yes, ClickCount::Single, 0, 0);
+                          MouseButton::Left, RestoreCursor::Yes, ClickCount::Single, 0, 0,
+                          stopRequested);
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,8 +36,9 @@ public:
     // and sets the origin; (0, 0) and false when not found or the user holds the mouse button.
     bool LocateGameArea();
     // Whether the end-of-game panel shows next to the anchor, in the snapshot of this cycle; with
-    // `click` it is also clicked away at a random point of its dismiss area.
-    bool CheckResultPanel(bool click);
+    // `click` it is also clicked away at a random point of its dismiss area, unless
+    // `stopRequested` says no before the press.
+    bool CheckResultPanel(bool click, const std::function<bool()>& stopRequested = {});
     // The amount printed on the end-of-game panel; 0 when nothing is readable.
     int ReadResultAmount();
 
@@ -110,14 +112,16 @@ bool FindChildByTitle(IDesktop& desktop, WindowId wnd, const std::string& text);
 // Whether the window is a browser whose zoom Control+0 resets.
 bool IsBrowserWindow(IDesktop& desktop, const WindowInfo& wnd);
 
-// One click (or double click) at a random point of the window rectangle (left, top)-(right,
-// bottom), window coordinates, with the given button (left and right swap when the user swapped
-// them). With `restoreCursor` the pointer goes back where it was afterwards. False when the
-// rectangle is empty or the window is gone; nothing is sent then.
+// One guarded click (or double click) at a random point of the window rectangle (left, top)-
+// (right, bottom), window coordinates, with the given button (left and right swap when the user
+// swapped them). With `restoreCursor` the pointer goes back where it was afterwards. False when
+// the rectangle is empty or the window is gone (nothing is sent then), when another window
+// covers the point, or when `stopRequested` said no before the press.
 enum class ClickCount { Single, Double };
 enum class RestoreCursor { No, Yes };
 bool RandomClickInRect(IDesktop& desktop, WindowId wnd, int left, int top, int right, int bottom,
                        MouseButton button, RestoreCursor restore, ClickCount count,
-                       std::uint32_t waitBeforeRestoreMs, std::uint32_t waitBeforePressMs);
+                       std::uint32_t waitBeforeRestoreMs, std::uint32_t waitBeforePressMs,
+                       const std::function<bool()>& stopRequested = {});
 
 }  // namespace tavrin

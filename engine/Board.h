@@ -30,6 +30,8 @@ class CExtBitmap;    // vision/: a captured image or reference picture
 class GameScreen;    // capture/: the game-window finder
 class IDesktop;      // platform/: windows, screen and input
 class IPaintDevice;  // board/: where the panel paints
+struct ClickSpec;    // platform/Input.h: how a click is made
+enum class ClickResult;
 class CTavrinBoard;
 
 // --- the delegates that give the board's operations their bodies ---
@@ -207,9 +209,10 @@ public:
     bool CanAct();
     void ToScreen(Point& pt);
     void MoveMouseTo(int x, int y);
-    void MouseDown();
-    void MouseUp();
-    void MouseClick();
+    // One guarded click (platform/Input.h) at a game-area click point, timed as `how` says; no
+    // press once the board's worker has been asked to stop.
+    ClickResult ClickGamePoint(Point pt, const ClickSpec& how);
+    // The prompt answer: one click 4 ms after the move, nothing unless m_bPlayMoves is set.
     void ClickAt(Point pt);
 
     // --- the table as last read (under m_lock) ---
