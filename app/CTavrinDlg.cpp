@@ -104,7 +104,6 @@ CTavrinDlg::~CTavrinDlg() {
     for (auto& [id, timer] : m_timers) timer->stop();
     // The worker stops before the delegates it runs through go away.
     m_board.reset();
-    if (g_hMainWnd.load() == static_cast<WindowId>(winId())) g_hMainWnd = kNoWindow;
 }
 
 int CTavrinDlg::DoModal() {
@@ -161,7 +160,7 @@ void CTavrinDlg::OnInitDialog() {
     m_bInitDone = true;
 
     InitSkin();
-    g_hMainWnd = static_cast<WindowId>(winId());
+    if (m_board->m_screen) m_board->m_screen->AddOwnWindow(static_cast<WindowId>(winId()));
 
     m_btnShowHint->setGeometry(kShowHintAt.x, kShowHintAt.y, kButtonW, kButtonH);
     m_btnPlayHint->setGeometry(kPlayHintAt.x, kPlayHintAt.y, kButtonW, kButtonH);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "autoplay/PlayWorker.h"
 #include "engine/Board.h"
 #include "vision/ExtBitmap.h"
 
@@ -23,6 +24,10 @@ public:
     bool PlayStep(CTavrinBoard& board, bool bRead) override;
     void StartPlayThread(CTavrinBoard& board) override;
     void StopPlayThread(CTavrinBoard& board, bool bResetCounters) override;
+    bool StopRequested() override { return m_worker.StopRequested(); }
+
+    // This player's auto-play worker.
+    PlayWorker& Worker() { return m_worker; }
 
     // Plans the clicks for the table as last read into m_arrMoves. Caller holds m_lock.
     static void PlanMoves(CTavrinBoard& board);
@@ -50,6 +55,7 @@ private:
     bool EndOfGame(CTavrinBoard& board, const CExtBitmap& capture, bool bPanel);
 
     AmountReader m_readAmount;
+    PlayWorker m_worker;
 };
 
 }  // namespace tavrin

@@ -1,24 +1,17 @@
-// The mouse driver: game-area points to screen points, synthesised moves and presses of the
-// user's primary button, and the test that keeps the program's hands off while the user holds it.
-// Every operation is a no-op (CanAct: true) on a board without a desktop.
+// The mouse driver: game-area points to screen points, and the board's clicks, all made through
+// the one guarded click of platform/Input.h; and the test that keeps the program's hands off
+// while the user holds the primary button. Every operation is a no-op (CanAct: true) on a board
+// without a desktop.
 
 #include <cstdint>
 
-#include "autoplay/PlayWorker.h"
 #include "capture/GameScreen.h"
 #include "engine/Board.h"
 #include "platform/Desktop.h"
+#include "platform/Input.h"
 #include "vision/WindowHelpers.h"
 
 namespace tavrin {
-namespace {
-
-// The button that presses as the user's primary one: the right one when the buttons are swapped.
-MouseButton PrimaryButton(IDesktop& desktop) {
-    return desktop.ButtonsSwapped() ? MouseButton::Right : MouseButton::Left;
-}
-
-}  // namespace
 
 bool CTavrinBoard::CanAct() {
     return m_desktop == nullptr || !IsMouseButtonDown(*m_desktop, MouseRole::Primary);
@@ -36,44 +29,23 @@ void CTavrinBoard::ToScreen(Point& pt) {
 }
 
 void CTavrinBoard::MoveMouseTo(int x, int y) {
-    if (m_desktop == nullptr) return;
-    const Size s = m_desktop->ScreenSize();
-    // Normalised to the primary screen: 0 is its first pixel, 65535 its last.
-    const int nx = static_cast<int>(65535.0 / (s.width - 1) * x);
-    const int ny = static_cast<int>(65535.0 / (s.height - 1) * y);
-    m_desktop->MovePointerNormalised(nx, ny);
+    if (m_desktop) MovePointerTo(*m_desktop, Point{x, y});
 }
 
-void CTavrinBoard::MouseDown() {
-    if (m_desktop) m_desktop->PressButton(PrimaryButton(*m_desktop));
-}
-
-void CTavrinBoard::MouseUp() {
-    if (m_desktop) m_desktop->ReleaseButton(PrimaryButton(*m_desktop));
-}
-
-void CTavrinBoard::MouseClick() {
-    // A press that throws may still have gone out: release before passing the error on.
-    try {
-        MouseDown();
-    } catch (...) {
-        MouseUp();
-        throw;
-    }
-    MouseUp();
+ClickResult CTavrinBoard::ClickGamePoint(Point pt, const ClickSpec& how) {
+    if (m_desktop == nullptr) return ClickResult::Stopped;
+    ClickSpec spec = how;
+    ToScreen(pt);
+    spec.at = pt;
+    // A worker that has been asked to stop makes no further click.
+    spec.stopRequested = [this] { return PlayStopRequested(); };
+    return GuardedClick(*m_desktop, spec);
 }
 
 void CTavrinBoard::ClickAt(Point pt) {
     if (!m_bPlayMoves || m_desktop == nullptr) return;
-    // A worker that has been asked to stop makes no further click.
-    if (PlayStopRequested()) return;
-    const Point restore = m_desktop->PointerPosition();
-    ToScreen(pt);
-    MoveMouseTo(pt.x, pt.y);
-    Clock().Sleep(4);
-    MouseClick();
-    Clock().Sleep(4);
-    MoveMouseTo(restore.x, restore.y);
+    ClickSpec spec;  // 4 ms before the press, press and release back to back, 4 ms after
+    if (ClickGamePoint(pt, spec) != ClickResult::Clicked) return;
     // The prompt picture goes; the panel repaints it away on its next paint.
     m_bShowMessage = false;
 }

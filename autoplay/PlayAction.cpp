@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "autoplay/AutoPlayer.h"
-#include "autoplay/PlayWorker.h"
 #include "capture/GameScreen.h"
 #include "platform/Desktop.h"
+#include "platform/Input.h"
 
 namespace tavrin {
 namespace {
@@ -31,7 +31,7 @@ bool WaitingWindowShows(IDesktop& desktop) {
 
 AutoPlayer::AutoPlayer() { LoadTemplates(); }
 
-AutoPlayer::~AutoPlayer() { JoinAbandonedPlayThreads(); }
+AutoPlayer::~AutoPlayer() = default;
 
 void AutoPlayer::LoadTemplates() {
     m_tmplSeatPrompt.LoadFromResource(5122);
@@ -77,7 +77,8 @@ bool AutoPlayer::EndOfGame(CTavrinBoard& b, const CExtBitmap& capture, bool bPan
         b.m_strStatus = kStatusMonitoring;
         return true;
     }
-    if (bPanel && b.m_bAutoPlay && b.m_screen && !PlayStopRequested()) b.m_screen->CheckResultPanel(true);
+    if (bPanel && b.m_bAutoPlay && b.m_screen)
+        b.m_screen->CheckResultPanel(true, [&b] { return b.PlayStopRequested(); });
     b.m_bRoundOver = false;
     b.m_nPauseMs = 1500;
     return true;
@@ -91,16 +92,7 @@ bool AutoPlayer::PlayAction(CTavrinBoard& b, const CExtBitmap& capture) {
     if (desktop && b.m_bPlayWithRobot && WaitingWindowShows(*desktop)) {
         ShowPrompt(b, kPicStartGame);
         b.m_nPauseMs = 500;
-        if (b.m_bPlayMoves && !PlayStopRequested()) {
-            const Point restore = desktop->PointerPosition();
-            Point p{150, 120};
-            b.ToScreen(p);
-            b.MoveMouseTo(p.x, p.y);
-            b.Clock().Sleep(4);
-            b.MouseClick();
-            b.Clock().Sleep(4);
-            b.MoveMouseTo(restore.x, restore.y);
-        }
+        if (b.m_bPlayMoves) b.ClickGamePoint({150, 120}, ClickSpec{});
         return true;
     }
 

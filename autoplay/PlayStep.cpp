@@ -6,41 +6,10 @@
 
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/Moves.h"
-#include "autoplay/PlayWorker.h"
 #include "platform/Desktop.h"
+#include "platform/Input.h"
 
 namespace tavrin {
-namespace {
-
-// Releases the primary button if anything between press and release throws (an input hook, a
-// lost display), so that no path out of a click leaves a synthesised button down.
-class PressGuard {
-public:
-    explicit PressGuard(CTavrinBoard& board) : m_board(board) {}
-    PressGuard(const PressGuard&) = delete;
-    PressGuard& operator=(const PressGuard&) = delete;
-    ~PressGuard() {
-        if (!m_down) return;
-        try {
-            m_board.MouseUp();
-        } catch (...) {
-        }
-    }
-    void Press() {
-        m_down = true;  // before the call: the press may have gone out when it throws
-        m_board.MouseDown();
-    }
-    void Release() {
-        m_down = false;
-        m_board.MouseUp();
-    }
-
-private:
-    CTavrinBoard& m_board;
-    bool m_down = false;
-};
-
-}  // namespace
 
 void AutoPlayer::PlanBet(CTavrinBoard& b) {
     auto& moves = b.m_arrMoves;
@@ -117,26 +86,18 @@ void AutoPlayer::ClickMoves(CTavrinBoard& b) {
         plan = b.m_arrMoves;
     }
     IClock& clock = b.Clock();
+    // Moved to twice before the press and once more before the release, 10 ms to settle, 6 ms
+    // held, 3 ms before the pointer goes back.
+    ClickSpec spec;
+    spec.beforePressMs = 10;
+    spec.holdMs = 6;
+    spec.beforeRestoreMs = 3;
+    spec.repeatMove = true;
     for (const Move& move : plan) {
-        if (PlayStopRequested()) return;
         {
             std::lock_guard<std::recursive_mutex> hold(b.m_lock);
-            const Point restore = desktop->PointerPosition();
-            Point p{move.clickX, move.clickY};
-            b.ToScreen(p);
-            b.MoveMouseTo(p.x, p.y);
-            clock.Sleep(10);
-            b.MoveMouseTo(p.x, p.y);
-            {
-                PressGuard press(b);
-                press.Press();
-                clock.Sleep(6);
-                b.MoveMouseTo(p.x, p.y);
-                press.Release();
-            }
+            if (b.ClickGamePoint({move.clickX, move.clickY}, spec) != ClickResult::Clicked) return;
             b.m_nPauseMs = 10;
-            clock.Sleep(3);
-            b.MoveMouseTo(restore.x, restore.y);
             if (plan.size() == 1) b.m_bNewRandomBet = true;
         }
         b.m_dwLastActionTick = clock.TickCount();

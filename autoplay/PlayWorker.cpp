@@ -4,24 +4,15 @@
 #include "autoplay/PlayWorker.h"
 
 #include <chrono>
-#include <vector>
+#include <exception>
+#include <string>
 
 #include "autoplay/AutoPlayer.h"
 #include "engine/Board.h"
+#include "log/Log.h"
 #include "platform/Desktop.h"
 
 namespace tavrin {
-
-AutoResetEvent g_evStopPlay;
-
-namespace {
-
-std::mutex g_threadMutex;
-std::shared_ptr<PlayThread> g_pPlayThread;                // guarded by g_threadMutex
-std::vector<std::shared_ptr<PlayThread>> g_abandoned;     // guarded by g_threadMutex
-thread_local PlayThread* t_self = nullptr;                // the worker record of this thread
-
-}  // namespace
 
 bool PlayThread::WaitFinished(IClock& clock, std::uint32_t ms) {
     const std::uint32_t start = clock.TickCount();
@@ -34,95 +25,120 @@ bool PlayThread::WaitFinished(IClock& clock, std::uint32_t ms) {
     }
 }
 
-std::shared_ptr<PlayThread> CurrentPlayThread() {
-    std::lock_guard<std::mutex> hold(g_threadMutex);
-    return g_pPlayThread;
+PlayWorker::~PlayWorker() { JoinAbandoned(); }
+
+std::shared_ptr<PlayThread> PlayWorker::Current() {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return m_pPlayThread;
 }
 
-bool PlayStopRequested() {
-    if (t_self == nullptr) return false;
-    if (t_self->stop.load()) return true;
-    if (g_evStopPlay.Poll()) t_self->stop = true;
-    return t_self->stop.load();
+bool PlayWorker::StopRequested() {
+    const std::thread::id me = std::this_thread::get_id();
+    std::shared_ptr<PlayThread> self;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        if (m_pPlayThread && m_pPlayThread->id == me) self = m_pPlayThread;
+        for (const auto& t : m_abandoned)
+            if (t->id == me) self = t;
+    }
+    if (!self) return false;
+    if (self->stop.load()) return true;
+    if (m_evStopPlay.Poll()) self->stop = true;
+    return self->stop.load();
 }
 
-int PlayThreadProc(CTavrinBoard& board, std::shared_ptr<PlayThread> self) {
-    t_self = self.get();
+void PlayWorker::Run(CTavrinBoard& board, std::shared_ptr<PlayThread> self) {
     IClock& clock = board.Clock();
     try {
         board.ResetState();
         std::uint32_t timeout = 0;
         for (;;) {
-            if (self->stop.load() || g_evStopPlay.Wait(clock, timeout)) break;
+            if (self->stop.load() || m_evStopPlay.Wait(clock, timeout)) break;
             const std::uint32_t t0 = clock.TickCount();
             const int period = 2 * board.m_nCycleMs.load();
-            if (PlayStopRequested()) break;
+            if (StopRequested()) break;
             board.m_bPlayMoves = true;
             board.PlayStep(true);
-            if (PlayStopRequested()) break;
+            if (StopRequested()) break;
             // The pause the step asked for; a stop request cuts it short.
-            if (g_evStopPlay.Wait(clock, static_cast<std::uint32_t>(std::max(0, board.m_nPauseMs.load())))) break;
+            if (m_evStopPlay.Wait(clock, static_cast<std::uint32_t>(std::max(0, board.m_nPauseMs.load())))) break;
             if (period >= 15000) board.ReadGameLocked();
             board.m_nStepCount.fetch_add(1);
             const long long left = static_cast<long long>(period) - (clock.TickCount() - t0);
             timeout = left <= 0 ? 200 : static_cast<std::uint32_t>(left);
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
         // Ends the worker like a stop; the dialog sees the step counter stand still.
+        LogError(LogCategory::AutoPlay, std::string("auto-play worker ended by an exception: ") + e.what());
+    } catch (...) {
+        LogError(LogCategory::AutoPlay, "auto-play worker ended by an unknown exception");
     }
-    t_self = nullptr;
     {
         std::lock_guard<std::mutex> hold(self->mutex);
         self->finished = true;
     }
     self->cv.notify_all();
-    return 0;
 }
 
-void JoinAbandonedPlayThreads() {
+void PlayWorker::JoinAbandoned() {
     std::vector<std::shared_ptr<PlayThread>> abandoned;
     {
-        std::lock_guard<std::mutex> hold(g_threadMutex);
-        abandoned.swap(g_abandoned);
+        std::lock_guard<std::mutex> hold(m_mutex);
+        abandoned.swap(m_abandoned);
     }
     for (auto& t : abandoned)
         if (t->thread.joinable()) t->thread.join();
+}
+
+void PlayWorker::Start(CTavrinBoard& board) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    if (m_pPlayThread) return;
+    m_evStopPlay.Reset();
+    board.m_bRoundOver = false;
+    auto self = std::make_shared<PlayThread>();
+    // The worker waits for its record to be complete (its id set) before it runs anything.
+    std::unique_lock<std::mutex> ready(self->mutex);
+    self->thread = std::thread([this, &board, self] {
+        { std::lock_guard<std::mutex> wait(self->mutex); }
+        Run(board, self);
+    });
+    self->id = self->thread.get_id();
+    ready.unlock();
+    m_pPlayThread = std::move(self);
+}
+
+void PlayWorker::Stop(CTavrinBoard& board, bool bResetCounters) {
+    std::shared_ptr<PlayThread> worker = Current();
+    if (worker) {
+        worker->stop = true;
+        m_evStopPlay.Set();
+        if (worker->WaitFinished(board.Clock(), 3000)) {
+            worker->thread.join();
+        } else {
+            // It overran the wait. It is not killed: it ends at its next stop test, before any
+            // further click, and is joined later (at the latest when the board goes away).
+            LogWarning(LogCategory::AutoPlay, "auto-play worker did not stop within 3000 ms; left to end at its next stop test");
+            board.Clock().Sleep(300);
+            std::lock_guard<std::mutex> hold(m_mutex);
+            m_abandoned.push_back(worker);
+        }
+        std::lock_guard<std::mutex> hold(m_mutex);
+        if (m_pPlayThread == worker) m_pPlayThread = nullptr;
+    }
+    // Without the reset flag the board is being destroyed: nothing may go on using it.
+    if (!bResetCounters) JoinAbandoned();
+    if (bResetCounters) board.ResetCounters();
 }
 
 void AutoPlayer::StartPlayThread(CTavrinBoard& board) {
     IDesktop* desktop = board.Desktop();
     const WindowId wnd = board.m_hLastGameWnd.load();
     if (desktop && wnd != kNoWindow && desktop->IsWindow(wnd)) desktop->BringToFront(wnd);
-
-    std::lock_guard<std::mutex> hold(g_threadMutex);
-    if (g_pPlayThread) return;
-    g_evStopPlay.Reset();
-    board.m_bRoundOver = false;
-    auto self = std::make_shared<PlayThread>();
-    self->thread = std::thread(PlayThreadProc, std::ref(board), self);
-    g_pPlayThread = std::move(self);
+    m_worker.Start(board);
 }
 
 void AutoPlayer::StopPlayThread(CTavrinBoard& board, bool bResetCounters) {
-    std::shared_ptr<PlayThread> worker = CurrentPlayThread();
-    if (worker) {
-        worker->stop = true;
-        g_evStopPlay.Set();
-        if (worker->WaitFinished(board.Clock(), 3000)) {
-            worker->thread.join();
-        } else {
-            // It overran the wait. It is not killed: it ends at its next stop test, before any
-            // further click, and is joined later (at the latest when the board goes away).
-            board.Clock().Sleep(300);
-            std::lock_guard<std::mutex> hold(g_threadMutex);
-            g_abandoned.push_back(worker);
-        }
-        std::lock_guard<std::mutex> hold(g_threadMutex);
-        if (g_pPlayThread == worker) g_pPlayThread = nullptr;
-    }
-    // Without the reset flag the board is being destroyed: nothing may go on using it.
-    if (!bResetCounters) JoinAbandonedPlayThreads();
-    if (bResetCounters) board.ResetCounters();
+    m_worker.Stop(board, bResetCounters);
 }
 
 }  // namespace tavrin

@@ -11,18 +11,12 @@
 namespace tavrin {
 namespace {
 
-constexpr const char* kStatusWaitingZoom = " waiting";       // the same while a zoom reset is pending
-
 void SetStatus(CTavrinBoard& board, const char* text) {
     std::lock_guard<std::recursive_mutex> hold(board.m_lock);
     board.m_strStatus = text;
 }
 
 }  // namespace
-
-const char* WaitingStatus() {
-    return g_bZoomResetPending.load() ? kStatusWaitingZoom : kStatusWaiting;
-}
 
 void GameLocator::GetGameRect(const CTavrinBoard& board, Rect& rc) {
     rc = Rect{};
@@ -59,7 +53,7 @@ bool CTavrinBoard::FindGame() {
                                                                          : kStatusGameNotFound);
         return false;
     }
-    if (!m_screen->HasOrigin()) SetStatus(*this, WaitingStatus());
+    if (!m_screen->HasOrigin()) SetStatus(*this, m_screen->WaitingStatus());
     return true;
 }
 
@@ -67,9 +61,9 @@ bool CTavrinBoard::ReadGameLocked() {
     if (!m_screen) return false;
     // One locate-read cycle at a time, and the read sees the snapshot its own locate took. The
     // cycle is taken before the board lock, always in that order.
-    LocateReadCycle cycle;
+    LocateReadCycle cycle(m_screen->Snapshot());
     if (!m_screen->LocateGameArea()) {
-        SetStatus(*this, WaitingStatus());
+        SetStatus(*this, m_screen->WaitingStatus());
         return false;
     }
     std::lock_guard<std::recursive_mutex> hold(m_lock);

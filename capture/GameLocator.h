@@ -13,8 +13,4 @@ public:
     void GetGameRect(const CTavrinBoard& board, Rect& rc) override;
 };
 
-// The status the search sets while the game area is not located: " Waiting", lower-cased while
-// a newly found window still waits for its zoom reset.
-const char* WaitingStatus();
-
 }  // namespace tavrin

@@ -4,21 +4,13 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/Board.h"
+#include "platform/Input.h"
 #include "vision/ImageSearch.h"
 #include "vision/WindowHelpers.h"
 #include "vision/WindowSnapshot.h"
 
 namespace tavrin {
-
-std::atomic<WindowId> g_hPinnedWnd{kNoWindow};
-std::atomic<WindowId> g_hMainWnd{kNoWindow};
-Rect g_rcLastWindow;
-WindowId g_hLastSearchWnd = kNoWindow;
-bool g_bAreaFound = false;
-Point g_ptLastAnchor;
-int g_nSearchStep = 0;
-std::uint32_t g_dwWindowChangeTick = 0;
-std::atomic<bool> g_bZoomResetPending{false};
 
 namespace {
 
@@ -57,19 +49,6 @@ std::string Lower(std::string s) {
 }
 
 }  // namespace
-
-void ResetSearchState() {
-    LocateReadCycle cycle;
-    g_hPinnedWnd = kNoWindow;
-    g_hMainWnd = kNoWindow;
-    g_rcLastWindow = Rect{};
-    g_hLastSearchWnd = kNoWindow;
-    g_bAreaFound = false;
-    g_ptLastAnchor = Point{};
-    g_nSearchStep = 0;
-    g_dwWindowChangeTick = 0;
-    g_bZoomResetPending = false;
-}
 
 bool IsExcludedWindow(const std::string& className, const std::string& title) {
     for (const char* text : kExcludedClasses)
@@ -117,47 +96,64 @@ bool IsBrowserWindow(IDesktop& desktop, const WindowInfo& wnd) {
 
 bool RandomClickInRect(IDesktop& desktop, WindowId wnd, int left, int top, int right, int bottom,
                        MouseButton button, RestoreCursor restore, ClickCount count,
-                       std::uint32_t waitBeforeRestoreMs, std::uint32_t waitBeforePressMs) {
+                       std::uint32_t waitBeforeRestoreMs, std::uint32_t waitBeforePressMs,
+                       const std::function<bool()>& stopRequested) {
     if (right <= left || bottom <= top) return false;
-    if (desktop.ButtonsSwapped())
-        button = button == MouseButton::Left ? MouseButton::Right : MouseButton::Left;
     const int x = left + std::rand() % (right - left);
     const int y = top + std::rand() % (bottom - top);
     const std::optional<WindowInfo> info = desktop.GetWindow(wnd);
     if (!info) return false;
-    const Point saved = desktop.PointerPosition();
-    const Size screen = desktop.ScreenSize();
-    auto moveTo = [&](int sx, int sy) {
-        desktop.MovePointerNormalised(static_cast<int>(65535.0 / (screen.width - 1) * sx),
-                                      static_cast<int>(65535.0 / (screen.height - 1) * sy));
-    };
-    moveTo(info->rect.left + x, info->rect.top + y);
-    desktop.Sleep(waitBeforePressMs);
-    desktop.PressButton(button);
-    desktop.Sleep(8 + std::rand() % 8);
-    desktop.ReleaseButton(button);
-    if (count == ClickCount::Double) {
-        desktop.Sleep(10);
-        desktop.PressButton(button);
-        desktop.ReleaseButton(button);
-    }
-    if (restore == RestoreCursor::Yes) {
-        desktop.Sleep(waitBeforeRestoreMs);
-        moveTo(saved.x, saved.y);
-    }
-    return true;
+    ClickSpec spec;
+    spec.at = Point{info->rect.left + x, info->rect.top + y};
+    spec.window = wnd;
+    // The left button is the user's primary one, the right one the secondary (swapped or not).
+    spec.button = button == MouseButton::Left ? ButtonRole::Primary : ButtonRole::Secondary;
+    spec.presses = count == ClickCount::Double ? 2 : 1;
+    spec.beforePressMs = waitBeforePressMs;
+    spec.holdMs = 8 + static_cast<std::uint32_t>(std::rand() % 8);
+    spec.betweenPressesMs = 10;
+    spec.beforeRestoreMs = waitBeforeRestoreMs;
+    spec.restorePointer = restore == RestoreCursor::Yes;
+    spec.stopRequested = stopRequested;
+    return GuardedClick(desktop, spec) == ClickResult::Clicked;
 }
 
-GameScreen::GameScreen(IDesktop& desktop) : m_desktop(desktop) {}
+GameScreen::GameScreen(IDesktop& desktop) : m_desktop(desktop), m_snapshot(desktop) {}
 
-GameScreen::~GameScreen() { ReleaseWindowSnapshot(); }
+GameScreen::~GameScreen() = default;
+
+void GameScreen::SetOwnWindows(std::vector<WindowId> ids) {
+    std::lock_guard<std::mutex> hold(m_ownMutex);
+    m_ownWindows = std::move(ids);
+}
+
+void GameScreen::AddOwnWindow(WindowId id) {
+    std::lock_guard<std::mutex> hold(m_ownMutex);
+    if (std::find(m_ownWindows.begin(), m_ownWindows.end(), id) == m_ownWindows.end())
+        m_ownWindows.push_back(id);
+}
+
+void GameScreen::RemoveOwnWindow(WindowId id) {
+    std::lock_guard<std::mutex> hold(m_ownMutex);
+    std::erase(m_ownWindows, id);
+}
+
+bool GameScreen::IsOwnWindow(WindowId id) const {
+    std::lock_guard<std::mutex> hold(m_ownMutex);
+    return std::find(m_ownWindows.begin(), m_ownWindows.end(), id) != m_ownWindows.end();
+}
+
+const char* GameScreen::WaitingStatus() const {
+    // The same text lower-cased while a zoom reset is pending.
+    return m_bZoomResetPending.load() ? " waiting" : kStatusWaiting;
+}
 
 bool GameScreen::FindGameWindow() {
-    LocateReadCycle cycle;  // the search state belongs to one cycle at a time
+    LocateReadCycle cycle(m_snapshot);  // the search state belongs to one cycle at a time
     m_hWnd = kNoWindow;
     const WindowId desktopWnd = m_desktop.DesktopWindow();
 
-    const WindowId pinned = g_hPinnedWnd.load();
+    const WindowId pinned = m_hPinnedWnd.load();
     if (pinned != kNoWindow && pinned != desktopWnd) {
         const std::optional<WindowInfo> info = m_desktop.GetWindow(pinned);
         if (info && info->visible && !info->minimised) {
@@ -168,22 +164,22 @@ bool GameScreen::FindGameWindow() {
 
     std::optional<WindowInfo> chosen;
     for (const WindowInfo& w : CollectCandidateWindows(m_desktop)) {
-        if (w.id == g_hMainWnd.load() || w.id == desktopWnd) continue;
+        if (IsOwnWindow(w.id) || w.id == desktopWnd) continue;
         chosen = w;
         break;
     }
     if (!chosen) return false;
     m_hWnd = chosen->id;
 
-    if (!HasOrigin() && g_hPinnedWnd.load() == kNoWindow) {
+    if (!HasOrigin() && m_hPinnedWnd.load() == kNoWindow) {
         // Pinned only when its top-left corner is not covered by another window.
         const WindowId atCorner = GetTopLevelWindow(
             m_desktop, m_desktop.TopLevelWindowAt({chosen->rect.left, chosen->rect.top}));
-        if (atCorner == chosen->id) g_hPinnedWnd = chosen->id;
+        if (atCorner == chosen->id) m_hPinnedWnd = chosen->id;
     }
-    if (HasOrigin() && chosen->id != g_hPinnedWnd.load()) {
+    if (HasOrigin() && chosen->id != m_hPinnedWnd.load()) {
         // The game was located in another window before: start over.
-        g_hPinnedWnd = kNoWindow;
+        m_hPinnedWnd = kNoWindow;
         m_hWnd = kNoWindow;
         return false;
     }
@@ -192,14 +188,14 @@ bool GameScreen::FindGameWindow() {
 
 bool GameScreen::FindEdge(int left, int top, int right, int bottom, Point& pt) {
     const WindowId wnd = m_hWnd.load();
-    return FindBitmapInWindow(m_desktop, wnd, kEdgeImageA, left, top, right, bottom, kEdgeTolerance, pt) ||
-           FindBitmapInWindow(m_desktop, wnd, kEdgeImageB, left, top, right, bottom, kEdgeTolerance, pt);
+    return FindBitmapInWindow(m_snapshot, wnd, kEdgeImageA, left, top, right, bottom, kEdgeTolerance, pt) ||
+           FindBitmapInWindow(m_snapshot, wnd, kEdgeImageB, left, top, right, bottom, kEdgeTolerance, pt);
 }
 
 bool GameScreen::VerifyEdge(int x, int y) {
     const WindowId wnd = m_hWnd.load();
     auto count = [&](COLORREF c, int l, int t, int r, int b, int tol) {
-        return CountColourInWindow(m_desktop, wnd, c, l, t, r, b, tol);
+        return CountColourInWindow(m_snapshot, wnd, c, l, t, r, b, tol);
     };
     const bool darkBand = count(kDarkGrey, x + 35, y - 8, x + 140, y + 10, 5) >= 50 ||
                           count(kBlack, x + 35, y - 8, x + 140, y + 10, 5) >= 50;
@@ -209,39 +205,39 @@ bool GameScreen::VerifyEdge(int x, int y) {
 }
 
 bool GameScreen::LocateGameArea() {
-    LocateReadCycle cycle;
+    LocateReadCycle cycle(m_snapshot);
     if (!FindGameWindow() || IsMouseButtonDown(m_desktop, MouseRole::Primary)) {
-        g_bAreaFound = false;
+        m_bAreaFound = false;
         SetOrigin(0, 0);
         return false;
     }
     const WindowId wnd = m_hWnd.load();
     const std::optional<WindowInfo> info = m_desktop.GetWindow(wnd);
     if (!info) {
-        g_bAreaFound = false;
+        m_bAreaFound = false;
         SetOrigin(0, 0);
         return false;
     }
 
     const Rect rc = info->rect;
-    if (rc.Width() != g_rcLastWindow.Width() || rc.Height() != g_rcLastWindow.Height())
-        g_bAreaFound = false;
-    g_rcLastWindow = rc;
+    if (rc.Width() != m_rcLastWindow.Width() || rc.Height() != m_rcLastWindow.Height())
+        m_bAreaFound = false;
+    m_rcLastWindow = rc;
 
     const std::uint32_t now = m_desktop.TickCount();
-    if (wnd != g_hLastSearchWnd) {
-        g_bAreaFound = false;
+    if (wnd != m_hLastSearchWnd) {
+        m_bAreaFound = false;
         if (wnd != kNoWindow) {
-            g_bZoomResetPending = true;
-            g_dwWindowChangeTick = now;
+            m_bZoomResetPending = true;
+            m_dwWindowChangeTick = now;
         }
     }
 
     // The zoom reset: once per newly found window, 3 s after it was found at the earliest, and
     // only while it is the foreground window (the keys go to whatever has the focus).
-    if (g_bZoomResetPending && m_desktop.ForegroundWindow() == wnd &&
-        now - g_dwWindowChangeTick >= 3000) {
-        g_bZoomResetPending = false;
+    if (m_bZoomResetPending && m_desktop.ForegroundWindow() == wnd &&
+        now - m_dwWindowChangeTick >= 3000) {
+        m_bZoomResetPending = false;
         if (IsBrowserWindow(m_desktop, *info)) {
             m_desktop.PressKey(Key::Control);
             m_desktop.PressKey(Key::Zero);
@@ -250,13 +246,13 @@ bool GameScreen::LocateGameArea() {
         }
     }
 
-    g_hLastSearchWnd = wnd;
-    if (++g_nSearchStep >= 7) g_nSearchStep = 1;
-    if (g_bAreaFound) g_nSearchStep = 7;
+    m_hLastSearchWnd = wnd;
+    if (++m_nSearchStep >= 7) m_nSearchStep = 1;
+    if (m_bAreaFound) m_nSearchStep = 7;
 
     const int W = rc.Width(), H = rc.Height();
     Rect s;
-    switch (g_nSearchStep) {
+    switch (m_nSearchStep) {
         case 1: s = {0, 0, W / 2, H / 2}; break;
         case 2: s = {W / 2, 0, W, H / 2}; break;
         case 3: s = {0, H / 2, W / 2, H}; break;
@@ -264,35 +260,35 @@ bool GameScreen::LocateGameArea() {
         case 5: s = {W / 2 - 30, 0, W / 2 + 30, H}; break;
         case 6: s = {0, H / 2 - 30, W, H / 2 + 30}; break;
         default:
-            s = {g_ptLastAnchor.x - 25, g_ptLastAnchor.y - 25, g_ptLastAnchor.x + 25,
-                 g_ptLastAnchor.y + 25};
+            s = {m_ptLastAnchor.x - 25, m_ptLastAnchor.y - 25, m_ptLastAnchor.x + 25,
+                 m_ptLastAnchor.y + 25};
             break;
     }
 
-    SnapshotWindow(m_desktop, wnd);
+    m_snapshot.Take(wnd);
 
     Point pt;
-    if (FindBitmapInWindow(m_desktop, wnd, kAnchorImage, s.left, s.top, s.right, s.bottom,
+    if (FindBitmapInWindow(m_snapshot, wnd, kAnchorImage, s.left, s.top, s.right, s.bottom,
                            kAnchorTolerance, pt)) {
-        g_ptLastAnchor = pt;
+        m_ptLastAnchor = pt;
         SetOrigin(pt.x, pt.y);
-        g_bAreaFound = true;
+        m_bAreaFound = true;
         return true;
     }
     if (FindEdge(s.left, s.top, s.right, s.bottom, pt)) {
-        g_ptLastAnchor = pt;
+        m_ptLastAnchor = pt;
         if (VerifyEdge(pt.x, pt.y)) {
             SetOrigin(pt.x, pt.y);
-            g_bAreaFound = true;
+            m_bAreaFound = true;
             return true;
         }
     }
     SetOrigin(0, 0);
-    g_bAreaFound = false;
+    m_bAreaFound = false;
     return false;
 }
 
-bool GameScreen::CheckResultPanel(bool click) {
+bool GameScreen::CheckResultPanel(bool click, const std::function<bool()>& stopRequested) {
     int ox = 0, oy = 0;
     GetOrigin(ox, oy);
     Point pt;
@@ -300,7 +296,8 @@ bool GameScreen::CheckResultPanel(bool click) {
     if (!VerifyEdge(pt.x, pt.y)) return false;
     if (click)
         RandomClickInRect(m_desktop, m_hWnd.load(), pt.x + 11, pt.y - 6, pt.x + 123, pt.y + 21,
-                          MouseButton::Left, RestoreCursor::Yes, ClickCount::Single, 0, 0);
+                          MouseButton::Left, RestoreCursor::Yes, ClickCount::Single, 0, 0,
+                          stopRequested);
     return true;
 }
 

@@ -3,25 +3,28 @@
 // inside it, resets the browser's zoom once per newly found window, and recognises the
 // end-of-game panel.
 //
-// The search state below is program-wide (the program has one game screen). It is read and
-// written only inside a LocateReadCycle (vision/WindowSnapshot.h), which lets one locate-read
-// cycle run at a time; the few values other threads read without a cycle are atomics.
+// The search state and the window snapshot belong to the object: two game screens (two boards on
+// two desktops) never share or disturb each other's. The search state is read and written only
+// inside a LocateReadCycle on the screen's snapshot (vision/WindowSnapshot.h), which lets one
+// locate-read cycle run at a time; the few values other threads read without a cycle are atomics.
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/Desktop.h"
 #include "platform/Geometry.h"
 #include "vision/TextRecog.h"
+#include "vision/WindowSnapshot.h"
 
 namespace tavrin {
 
 class GameScreen {
 public:
     explicit GameScreen(IDesktop& desktop);
-    // Also lets go of the program-wide window snapshot.
     virtual ~GameScreen();
     GameScreen(const GameScreen&) = delete;
     GameScreen& operator=(const GameScreen&) = delete;
@@ -33,8 +36,9 @@ public:
     // and sets the origin; (0, 0) and false when not found or the user holds the mouse button.
     bool LocateGameArea();
     // Whether the end-of-game panel shows next to the anchor, in the snapshot of this cycle; with
-    // `click` it is also clicked away at a random point of its dismiss area.
-    bool CheckResultPanel(bool click);
+    // `click` it is also clicked away at a random point of its dismiss area, unless
+    // `stopRequested` says no before the press.
+    bool CheckResultPanel(bool click, const std::function<bool()>& stopRequested = {});
     // The amount printed on the end-of-game panel; 0 when nothing is readable.
     int ReadResultAmount();
 
@@ -44,6 +48,24 @@ public:
     }
     bool HasOrigin() const { return m_nOriginX.load() != 0 || m_nOriginY.load() != 0; }
     IDesktop& Desktop() const { return m_desktop; }
+    // This screen's window snapshot; open a LocateReadCycle on it to keep a locate and the reads
+    // that follow it together.
+    WindowSnapshot& Snapshot() { return m_snapshot; }
+
+    // The program's own top-level windows: never taken as the game window. Set by the program
+    // whenever it opens or closes a window of its own; any thread.
+    void SetOwnWindows(std::vector<WindowId> ids);
+    void AddOwnWindow(WindowId id);
+    void RemoveOwnWindow(WindowId id);
+    bool IsOwnWindow(WindowId id) const;
+
+    // The window accepted as the game window; kept across searches while it stays visible.
+    WindowId PinnedWindow() const { return m_hPinnedWnd.load(); }
+    // Whether a newly found window still waits for its zoom reset.
+    bool ZoomResetPending() const { return m_bZoomResetPending.load(); }
+    // The status the search sets while the game area is not located: " Waiting", lower-cased
+    // while a newly found window still waits for its zoom reset.
+    const char* WaitingStatus() const;
 
     std::atomic<WindowId> m_hWnd{kNoWindow};
     TextRecog m_recog;  // reads the end-of-game amount; used inside a read cycle only
@@ -63,21 +85,21 @@ private:
     bool FindEdge(int left, int top, int right, int bottom, Point& pt);
 
     IDesktop& m_desktop;
+    WindowSnapshot m_snapshot;
+
+    // --- search state (inside a cycle on m_snapshot) ---
+    std::atomic<WindowId> m_hPinnedWnd{kNoWindow};  // the window accepted as the game window
+    Rect m_rcLastWindow;                            // m_hWnd's outer rectangle at the previous locate
+    WindowId m_hLastSearchWnd = kNoWindow;          // m_hWnd at the previous locate
+    bool m_bAreaFound = false;                      // the previous locate found the anchor
+    Point m_ptLastAnchor;                           // last anchor found, window coordinates
+    int m_nSearchStep = 0;                          // region of the next locate, 1..7
+    std::uint32_t m_dwWindowChangeTick = 0;         // when m_hWnd last changed
+    std::atomic<bool> m_bZoomResetPending{false};   // a newly found window still waits for Control+0
+
+    mutable std::mutex m_ownMutex;
+    std::vector<WindowId> m_ownWindows;  // under m_ownMutex
 };
-
-// --- program-wide search state ---
-extern std::atomic<WindowId> g_hPinnedWnd;   // the window accepted as the game window
-extern std::atomic<WindowId> g_hMainWnd;     // the program's own main window; never the game
-extern Rect g_rcLastWindow;                  // m_hWnd's outer rectangle at the previous locate
-extern WindowId g_hLastSearchWnd;            // m_hWnd at the previous locate
-extern bool g_bAreaFound;                    // the previous locate found the anchor
-extern Point g_ptLastAnchor;                 // last anchor found, window coordinates
-extern int g_nSearchStep;                    // region of the next locate, 1..7
-extern std::uint32_t g_dwWindowChangeTick;   // when m_hWnd last changed
-extern std::atomic<bool> g_bZoomResetPending;  // a newly found window still waits for Control+0
-
-// Back to the state at program start (tests and tools that build several boards).
-void ResetSearchState();
 
 // The windows that may be the game, in stacking order (topmost first): visible, not minimised,
 // titled, of no excluded class or title, ordinary (no panel, menu, tooltip, ...), and larger than
@@ -90,14 +112,16 @@ bool FindChildByTitle(IDesktop& desktop, WindowId wnd, const std::string& text);
 // Whether the window is a browser whose zoom Control+0 resets.
 bool IsBrowserWindow(IDesktop& desktop, const WindowInfo& wnd);
 
-// One click (or double click) at a random point of the window rectangle (left, top)-(right,
-// bottom), window coordinates, with the given button (left and right swap when the user swapped
-// them). With `restoreCursor` the pointer goes back where it was afterwards. False when the
-// rectangle is empty or the window is gone; nothing is sent then.
+// One guarded click (or double click) at a random point of the window rectangle (left, top)-
+// (right, bottom), window coordinates, with the given button (left and right swap when the user
+// swapped them). With `restoreCursor` the pointer goes back where it was afterwards. False when
+// the rectangle is empty or the window is gone (nothing is sent then), when another window
+// covers the point, or when `stopRequested` said no before the press.
 enum class ClickCount { Single, Double };
 enum class RestoreCursor { No, Yes };
 bool RandomClickInRect(IDesktop& desktop, WindowId wnd, int left, int top, int right, int bottom,
                        MouseButton button, RestoreCursor restore, ClickCount count,
-                       std::uint32_t waitBeforeRestoreMs, std::uint32_t waitBeforePressMs);
+                       std::uint32_t waitBeforeRestoreMs, std::uint32_t waitBeforePressMs,
+                       const std::function<bool()>& stopRequested = {});
 
 }  // namespace tavrin

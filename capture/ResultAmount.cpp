@@ -9,7 +9,7 @@ int GameScreen::ReadResultAmount() {
     GetOrigin(ox, oy);
     m_recog.Init(m_hWnd.load(), Point{ox, oy}, 2001);
     // White digits on black, 70 x 21 pixels up and to the left of the panel's edge image.
-    const std::string text = m_recog.ReadText(m_desktop, ox - 176, oy - 146, ox - 107, oy - 126,
+    const std::string text = m_recog.ReadText(m_snapshot, ox - 176, oy - 146, ox - 107, oy - 126,
                                               0x00FFFFFF, 0x00000000, 25, 1, GlyphTrim::On);
     return TextRecog::ParseNumber(text);
 }

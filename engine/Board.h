@@ -30,6 +30,8 @@ class CExtBitmap;    // vision/: a captured image or reference picture
 class GameScreen;    // capture/: the game-window finder
 class IDesktop;      // platform/: windows, screen and input
 class IPaintDevice;  // board/: where the panel paints
+struct ClickSpec;    // platform/Input.h: how a click is made
+enum class ClickResult;
 class CTavrinBoard;
 
 // --- the delegates that give the board's operations their bodies ---
@@ -58,6 +60,9 @@ public:
     virtual bool PlayStep(CTavrinBoard& board, bool bRead) = 0;
     virtual void StartPlayThread(CTavrinBoard& board) = 0;
     virtual void StopPlayThread(CTavrinBoard& board, bool bResetCounters) = 0;
+    // True on the board's auto-play worker thread once it has been asked to stop: no further
+    // click may start. False on every other thread.
+    virtual bool StopRequested() { return false; }
 };
 
 // Paints the advice panel (board/, with Qt).
@@ -204,6 +209,8 @@ public:
     // --- auto-play worker (delegated to the installed player) ---
     void StartPlayThread();
     void StopPlayThread(bool bResetCounters);
+    // Whether the calling thread is the board's worker and has been asked to stop.
+    bool PlayStopRequested() const { return m_player != nullptr && m_player->StopRequested(); }
 
     // --- defined in capture/ ---
     bool FindGame();
@@ -213,9 +220,10 @@ public:
     bool CanAct();
     void ToScreen(Point& pt);
     void MoveMouseTo(int x, int y);
-    void MouseDown();
-    void MouseUp();
-    void MouseClick();
+    // One guarded click (platform/Input.h) at a game-area click point, timed as `how` says; no
+    // press once the board's worker has been asked to stop.
+    ClickResult ClickGamePoint(Point pt, const ClickSpec& how);
+    // The prompt answer: one click 4 ms after the move, nothing unless m_bPlayMoves is set.
     void ClickAt(Point pt);
 
     // --- the table as last read (under m_lock) ---

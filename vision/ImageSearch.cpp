@@ -103,14 +103,14 @@ bool FindImage(const CxImage& area, const CxImage& needle, int tolerance, Point&
     return false;
 }
 
-bool FindBitmapInWindow(IDesktop& desktop, WindowId wnd, int resourceId, int left, int top,
-                        int right, int bottom, int tolerance, Point& centre) {
+bool FindBitmapInWindow(const WindowSnapshot& snapshot, WindowId wnd, int resourceId, int left,
+                        int top, int right, int bottom, int tolerance, Point& centre) {
     CExtBitmap picture;
     if (!picture.LoadFromResource(resourceId)) return false;
     CxImage needle;
     if (!needle.CreateFromExtBitmap(picture)) return false;
     CxImage area;
-    if (!GrabRegion(desktop, wnd, left, top, right, bottom, area)) return false;
+    if (!GrabRegion(snapshot, wnd, left, top, right, bottom, area)) return false;
     Point found;
     if (!FindImage(area, needle, tolerance, found)) return false;
     centre = {found.x + left, found.y + top};
@@ -137,10 +137,10 @@ int CountColour(const CxImage& area, COLORREF colour, int tolerance) {
     return count;
 }
 
-int CountColourInWindow(IDesktop& desktop, WindowId wnd, COLORREF colour, int left, int top,
-                        int right, int bottom, int tolerance) {
+int CountColourInWindow(const WindowSnapshot& snapshot, WindowId wnd, COLORREF colour, int left,
+                        int top, int right, int bottom, int tolerance) {
     CxImage area;
-    if (!GrabRegion(desktop, wnd, left, top, right, bottom, area)) return 0;
+    if (!GrabRegion(snapshot, wnd, left, top, right, bottom, area)) return 0;
     return CountColour(area, colour, tolerance);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/Geometry.h"
 #include "vision/Colour.h"
 #include "vision/CxImage.h"
+#include "vision/WindowSnapshot.h"
 
 namespace tavrin {
 
@@ -24,13 +25,13 @@ bool FindImage(const CxImage& area, const CxImage& needle, int tolerance, Point&
 // Loads the embedded picture `resourceId`, grabs (left, top)-(right, bottom) inclusive with
 // GrabRegion and runs FindImage; `centre` is in window coordinates (screen coordinates for the
 // desktop window). False when the picture or the region is missing or the needle is not there.
-bool FindBitmapInWindow(IDesktop& desktop, WindowId wnd, int resourceId, int left, int top,
-                        int right, int bottom, int tolerance, Point& centre);
+bool FindBitmapInWindow(const WindowSnapshot& snapshot, WindowId wnd, int resourceId, int left,
+                        int top, int right, int bottom, int tolerance, Point& centre);
 
 // The number of pixels of the area that match the colour.
 int CountColour(const CxImage& area, COLORREF colour, int tolerance);
-int CountColourInWindow(IDesktop& desktop, WindowId wnd, COLORREF colour, int left, int top,
-                        int right, int bottom, int tolerance);
+int CountColourInWindow(const WindowSnapshot& snapshot, WindowId wnd, COLORREF colour, int left,
+                        int top, int right, int bottom, int tolerance);
 
 // Every pixel that matches the text colour becomes exactly the text colour, every other pixel
 // exactly the background colour; the result goes to `out` (which may be `area` itself) in the

@@ -25,12 +25,12 @@ void TextRecog::Init(WindowId wnd, Point /*origin*/, int font) {
     m_nFont = font;
 }
 
-std::string TextRecog::ReadText(IDesktop& desktop, int left, int top, int right, int bottom,
+std::string TextRecog::ReadText(const WindowSnapshot& snapshot, int left, int top, int right, int bottom,
                                 COLORREF text, COLORREF background, int tolerance, int step,
                                 GlyphTrim trim) const {
     std::string result;
     CxImage area;
-    if (!GrabRegion(desktop, m_hWnd, left, top, right, bottom, area)) return result;
+    if (!GrabRegion(snapshot, m_hWnd, left, top, right, bottom, area)) return result;
     CxImage bin;
     Binarise(area, text, background, tolerance, bin);
     area.Destroy();
@@ -60,7 +60,7 @@ std::string TextRecog::ReadText(IDesktop& desktop, int left, int top, int right,
             }
         }
         CxImage glyph;
-        GrabRegion(desktop, m_hWnd, left + s, boxTop, left + e, boxBottom, glyph);
+        GrabRegion(snapshot, m_hWnd, left + s, boxTop, left + e, boxBottom, glyph);
         result.push_back(RecogniseGlyph(glyph, text, background, tolerance));
         x = e + step - 1;
     }

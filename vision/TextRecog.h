@@ -12,6 +12,7 @@
 #include "platform/Geometry.h"
 #include "vision/Colour.h"
 #include "vision/CxImage.h"
+#include "vision/WindowSnapshot.h"
 
 namespace tavrin {
 
@@ -28,7 +29,7 @@ public:
     // Reads the text in (left, top)-(right, bottom) inclusive, window coordinates, from the
     // window snapshot (the screen when the window is the desktop). Every cut glyph adds one
     // character, "." when unrecognised; no text pixel at all gives "".
-    std::string ReadText(IDesktop& desktop, int left, int top, int right, int bottom,
+    std::string ReadText(const WindowSnapshot& snapshot, int left, int top, int right, int bottom,
                          COLORREF text, COLORREF background, int tolerance, int step,
                          GlyphTrim trim) const;
 

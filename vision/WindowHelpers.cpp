@@ -4,11 +4,7 @@
 
 namespace tavrin {
 
-bool IsMouseButtonDown(IDesktop& desktop, MouseRole role) {
-    const bool swapped = desktop.ButtonsSwapped();
-    const bool wantLeft = (role == MouseRole::Primary) != swapped;
-    return desktop.IsButtonDown(wantLeft ? MouseButton::Left : MouseButton::Right);
-}
+bool IsMouseButtonDown(IDesktop& desktop, MouseRole role) { return IsButtonRoleDown(desktop, role); }
 
 bool SamePoint(int x1, int y1, int x2, int y2) { return x1 == x2 && y1 == y2; }
 

@@ -5,11 +5,12 @@
 
 #include "platform/Desktop.h"
 #include "platform/Geometry.h"
+#include "platform/Input.h"
 
 namespace tavrin {
 
 // Which logical button IsMouseButtonDown asks about.
-enum class MouseRole { Primary, Secondary };
+using MouseRole = ButtonRole;
 
 // Whether the primary (or secondary) button is held down right now, honouring swapped buttons.
 bool IsMouseButtonDown(IDesktop& desktop, MouseRole role = MouseRole::Primary);

@@ -7,55 +7,34 @@
 #include "vision/BmpFile.h"
 
 namespace tavrin {
-namespace {
 
-std::mutex g_cycleMutex;        // one locate-read cycle at a time
-std::mutex g_snapshotMutex;     // guards the pointer below, not the image
-SnapshotPtr g_hWindowSnapshot;  // the program-wide snapshot
-thread_local LocateReadCycle* t_cycle = nullptr;
-
-void Publish(SnapshotPtr snap) {
-    std::lock_guard<std::mutex> lock(g_snapshotMutex);
-    g_hWindowSnapshot = std::move(snap);
-}
-
-}  // namespace
-
-LocateReadCycle::LocateReadCycle() : m_outer(t_cycle) {
-    if (m_outer == nullptr) m_lock = std::unique_lock<std::mutex>(g_cycleMutex);
-    t_cycle = this;
-}
-
-LocateReadCycle::~LocateReadCycle() {
-    // A joined cycle hands what it took on to the cycle it joined.
-    if (m_outer != nullptr && m_pinned) m_outer->m_pinned = m_pinned;
-    t_cycle = m_outer;
-}
-
-bool SnapshotWindow(IDesktop& desktop, WindowId wnd) {
+bool WindowSnapshot::Take(WindowId wnd) {
+    LocateReadCycle cycle(*this);  // never replaced under another thread's cycle
     SnapshotPtr snap;
-    const std::optional<WindowInfo> info = desktop.GetWindow(wnd);
+    const std::optional<WindowInfo> info = m_desktop.GetWindow(wnd);
     if (info) {
         const Rect& r = info->rect;
         auto img = std::make_shared<CxImage>();
         ScreenImage shot;
-        if (desktop.CaptureScreen(Rect{r.left, r.top, r.right + 1, r.bottom + 1}, shot) &&
+        if (m_desktop.CaptureScreen(Rect{r.left, r.top, r.right + 1, r.bottom + 1}, shot) &&
             img->CreateFromScreenImage(shot))
             snap = std::move(img);
     }
     const bool ok = snap != nullptr;
-    if (t_cycle != nullptr) t_cycle->m_pinned = snap ? snap : std::make_shared<const CxImage>();
-    Publish(std::move(snap));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_image = std::move(snap);
     return ok;
 }
 
-SnapshotPtr CurrentSnapshot() {
-    if (t_cycle != nullptr && t_cycle->m_pinned) return t_cycle->m_pinned;
-    std::lock_guard<std::mutex> lock(g_snapshotMutex);
-    return g_hWindowSnapshot;
+SnapshotPtr WindowSnapshot::Current() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_image;
 }
 
-void ReleaseWindowSnapshot() { Publish(nullptr); }
+void WindowSnapshot::Release() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_image.reset();
+}
 
 bool CutRegion(const CxImage* snapshot, int left, int top, int right, int bottom, CxImage& out) {
     out.Destroy();
@@ -81,8 +60,9 @@ bool CutRegion(const CxImage* snapshot, int left, int top, int right, int bottom
     return true;
 }
 
-bool GrabRegion(IDesktop& desktop, WindowId wnd, int left, int top, int right, int bottom,
-                CxImage& out) {
+bool GrabRegion(const WindowSnapshot& snapshot, WindowId wnd, int left, int top, int right,
+                int bottom, CxImage& out) {
+    IDesktop& desktop = snapshot.Desktop();
     if (wnd == desktop.DesktopWindow()) {
         out.Destroy();
         const long long w = static_cast<long long>(right) - left + 1;
@@ -93,7 +73,7 @@ bool GrabRegion(IDesktop& desktop, WindowId wnd, int left, int top, int right, i
         if (!desktop.CaptureScreen(Rect{left, top, right + 1, bottom + 1}, shot)) return false;
         return out.CreateFromScreenImage(shot);
     }
-    const SnapshotPtr snap = CurrentSnapshot();
+    const SnapshotPtr snap = snapshot.Current();
     return CutRegion(snap.get(), left, top, right, bottom, out);
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/Input.h"
+
 namespace tavrin {
 namespace {
 
@@ -340,11 +342,7 @@ void SimDesktop::Log(SimEvent ev) {
 void SimDesktop::MovePointerNormalised(int nx, int ny) {
     {
         std::lock_guard<std::mutex> hold(m_mutex);
-        auto toPixel = [](int n, int extent) {
-            n = std::clamp(n, 0, 65535);
-            return int(std::lround(double(n) * (extent - 1) / 65535.0));
-        };
-        m_pointer = Point{toPixel(nx, m_size.width), toPixel(ny, m_size.height)};
+        m_pointer = Point{NormalisedToPixel(nx, m_size.width), NormalisedToPixel(ny, m_size.height)};
     }
     SimEvent ev;
     ev.kind = SimEventKind::Move;

@@ -51,7 +51,8 @@ TEST_F(DriverFixture, ToScreenUsesTheClickFrame) {
 
 TEST_F(DriverFixture, SwappedButtonsPressTheRightButtonAndCanActTestsIt) {
     desktop.SetButtonsSwapped(true);
-    board.MouseClick();
+    board.m_bPlayMoves = true;
+    board.ClickAt({254, 254});
     auto ev = Presses();
     ASSERT_EQ(ev.size(), 2u);
     EXPECT_EQ(ev[0].button, MouseButton::Right);

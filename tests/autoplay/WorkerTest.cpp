@@ -41,7 +41,7 @@ public:
         }
         desktop.Sleep(stepMs);
         board.m_nPauseMs = pauseMs;
-        if (static_cast<int>(Starts().size()) >= stopAfter) g_evStopPlay.Set();
+        if (static_cast<int>(Starts().size()) >= stopAfter) Worker().StopEvent().Set();
         return true;
     }
     std::vector<std::uint32_t> Starts() {
@@ -70,7 +70,6 @@ struct WorkerFixture : ::testing::Test {
     }
 
     void SetUp() override {
-        ResetSearchState();
         board.SetDesktop(&desktop);
         board.m_screen = std::make_shared<GameScreen>(desktop);
     }
@@ -138,14 +137,14 @@ TEST_F(WorkerFixture, StartWhileRunningOnlyBringsTheGameWindowForward) {
     desktop.AddWindow(MakeWindowSpec("Other", "other", {0, 0, 800, 600}));
     board.m_hLastGameWnd = game;
     board.StartPlayThread();
-    auto first = CurrentPlayThread();
+    auto first = owned->Worker().Current();
     desktop.SetForeground(kNoWindow);
     board.StartPlayThread();
-    EXPECT_EQ(CurrentPlayThread(), first);
+    EXPECT_EQ(owned->Worker().Current(), first);
     EXPECT_EQ(desktop.ForegroundWindow(), game);
     EXPECT_EQ(desktop.TopLevelWindows().front().id, game);
     board.StopPlayThread(true);
-    EXPECT_EQ(CurrentPlayThread(), nullptr);
+    EXPECT_EQ(owned->Worker().Current(), nullptr);
 }
 
 TEST_F(WorkerFixture, StopWithoutAWorkerOnlyResetsTheCounters) {
@@ -180,8 +179,8 @@ TEST_F(WorkerFixture, StopInTheMiddleOfTheClickLoopEndsAfterTheCurrentClick) {
     desktop.SetInputHook([&](const SimEvent& e) {
         if (e.kind != SimEventKind::ButtonUp || ++ups != 3) return;
         // The user presses Stop while the third click is being made.
-        ASSERT_TRUE(Eventually([] {
-            auto t = CurrentPlayThread();
+        ASSERT_TRUE(Eventually([&] {
+            auto t = owned->Worker().Current();
             return t && t->stop.load();
         }));
     });
@@ -216,21 +215,21 @@ TEST_F(WorkerFixture, AWorkerThatOverrunsTheStopWaitNeverClicksAgain) {
     }
     // Fake time runs on while Stop waits; the stuck worker does not end within 3000 ms.
     std::thread clock([&] {
-        Eventually([] { auto t = CurrentPlayThread(); return t && t->stop.load(); });
+        Eventually([&] { auto t = owned->Worker().Current(); return t && t->stop.load(); });
         desktop.Advance(3000);
     });
     const std::uint32_t t0 = desktop.TickCount();
     board.StopPlayThread(true);
     clock.join();
     EXPECT_GE(desktop.TickCount() - t0, 3300u) << "3000 ms wait, then 300 ms";
-    EXPECT_EQ(CurrentPlayThread(), nullptr);
+    EXPECT_EQ(owned->Worker().Current(), nullptr);
 
     {
         std::lock_guard<std::mutex> l(m);
         release = true;
     }
     cv.notify_all();
-    JoinAbandonedPlayThreads();
+    owned->Worker().JoinAbandoned();
     EXPECT_EQ(Count(SimEventKind::ButtonDown), 0) << "no click after the stop";
     EXPECT_FALSE(desktop.SyntheticButtonDown(MouseButton::Left));
     EXPECT_TRUE(LockFree());
@@ -243,7 +242,7 @@ TEST_F(WorkerFixture, AnExceptionInsideAClickEndsTheWorkerWithTheButtonUp) {
     });
     board.StartPlayThread();
     ASSERT_TRUE(Eventually([&] {
-        auto t = CurrentPlayThread();
+        auto t = owned->Worker().Current();
         std::lock_guard<std::mutex> l(t->mutex);
         return t->finished;
     }));
@@ -252,7 +251,7 @@ TEST_F(WorkerFixture, AnExceptionInsideAClickEndsTheWorkerWithTheButtonUp) {
     EXPECT_FALSE(desktop.SyntheticButtonDown(MouseButton::Left));
     EXPECT_TRUE(LockFree());
     board.StopPlayThread(true);
-    EXPECT_EQ(CurrentPlayThread(), nullptr);
+    EXPECT_EQ(owned->Worker().Current(), nullptr);
 }
 
 }  // namespace

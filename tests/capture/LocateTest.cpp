@@ -20,7 +20,6 @@ struct LocateFixture : ::testing::Test {
     GameScreen screen{desktop};
     scene::Scene table = SceneFrom(R"({"screen": "table", "betting": true, "betAmount": 10})");
 
-    void SetUp() override { ResetSearchState(); }
     void ShowAt(int x, int y) {
         scene.gameX = x;
         scene.gameY = y;
@@ -70,10 +69,12 @@ TEST_F(LocateFixture, EveryRegionOfTheRotationIsSearched) {
         int gameX, gameY, region;
     } cases[] = {{100, 150, 1}, {900, 150, 2}, {100, 600, 3}, {900, 600, 4}, {503, 650, 5}, {100, 409, 6}};
     for (const Case& c : cases) {
-        ResetSearchState();
-        screen.m_nOriginX = screen.m_nOriginY = 0;
+        GameScreen fresh(desktop);  // a search from the start
         ShowAt(c.gameX, c.gameY);
-        EXPECT_EQ(CallsToFind(), c.region) << "region " << c.region;
+        int calls = 0;
+        for (int i = 1; i <= 12 && calls == 0; ++i)
+            if (fresh.LocateGameArea()) calls = i;
+        EXPECT_EQ(calls, c.region) << "region " << c.region;
     }
 }
 
@@ -99,7 +100,7 @@ TEST_F(LocateFixture, OneControlZeroPerNewBrowserWindowThreeSecondsOnWhileInFron
     desktop.Advance(1);
     screen.LocateGameArea();
     EXPECT_TRUE(Keys().empty()) << "not in front";
-    EXPECT_EQ(std::string(WaitingStatus()), " waiting");
+    EXPECT_EQ(std::string(screen.WaitingStatus()), " waiting");
 
     desktop.SetForeground(scene.browser);
     desktop.Advance(5000);
@@ -110,11 +111,10 @@ TEST_F(LocateFixture, OneControlZeroPerNewBrowserWindowThreeSecondsOnWhileInFron
     EXPECT_TRUE(keys[1].kind == SimEventKind::KeyDown && keys[1].key == Key::Zero);
     EXPECT_TRUE(keys[2].kind == SimEventKind::KeyUp && keys[2].key == Key::Zero);
     EXPECT_TRUE(keys[3].kind == SimEventKind::KeyUp && keys[3].key == Key::Control);
-    EXPECT_EQ(std::string(WaitingStatus()), " Waiting");
+    EXPECT_EQ(std::string(screen.WaitingStatus()), " Waiting");
 }
 
 TEST(LocateZoom, AWindowOfAnotherClassGetsNoControlZero) {
-    ResetSearchState();
     SceneDesktop scene(SceneDesktop::kBrowserRect, "XTerm");
     GameScreen screen(scene.desktop);
     scene.Show(SceneFrom(R"({"screen": "table"})"));
@@ -122,7 +122,7 @@ TEST(LocateZoom, AWindowOfAnotherClassGetsNoControlZero) {
     scene.desktop.Advance(10000);
     screen.LocateGameArea();
     for (const auto& e : scene.desktop.Events()) EXPECT_NE(e.kind, SimEventKind::KeyDown);
-    EXPECT_FALSE(g_bZoomResetPending.load());
+    EXPECT_FALSE(screen.ZoomResetPending());
 }
 
 TEST_F(LocateFixture, GameRectFollowsTheWindowAndTheAnchor) {
@@ -171,7 +171,7 @@ TEST_F(LocateFixture, EndOfGamePanelIsFoundReadAndClickedAway) {
     ASSERT_NE(CallsToFind(), 0);
     int ox = 0, oy = 0;
     screen.GetOrigin(ox, oy);
-    LocateReadCycle cycle;
+    LocateReadCycle cycle(screen.Snapshot());
     EXPECT_TRUE(screen.CheckResultPanel(false));
     EXPECT_EQ(screen.ReadResultAmount(), 250);
     EXPECT_TRUE(desktop.Events().empty());

@@ -11,7 +11,6 @@ namespace {
 struct ChoiceFixture : ::testing::Test {
     SimDesktop desktop{{1920, 1080}};
     GameScreen screen{desktop};
-    void SetUp() override { ResetSearchState(); }
     WindowId Add(const char* cls, const char* title, Rect rc) {
         return desktop.AddWindow(MakeWindowSpec(cls, title, rc));
     }
@@ -76,10 +75,10 @@ TEST(WindowChoice, OnlyOrdinaryWindowsAndDialogsAreCandidates) {
 TEST_F(ChoiceFixture, TheForemostCandidateOtherThanTheProgramIsTakenAndPinned) {
     const WindowId browser = Add("Chromium", "Game", {100, 100, 1100, 900});
     const WindowId mine = Add("Tavrin", "Tavrin 2.4 - Pogo Version", {1200, 0, 1800, 500});
-    g_hMainWnd = mine;
+    screen.SetOwnWindows({mine});
     ASSERT_TRUE(screen.FindGameWindow());
     EXPECT_EQ(screen.m_hWnd.load(), browser);
-    EXPECT_EQ(g_hPinnedWnd.load(), browser);
+    EXPECT_EQ(screen.PinnedWindow(), browser);
 
     // Pinned: a new window on top does not take over while the pinned one stays visible.
     const WindowId other = Add("Firefox", "Other", {0, 0, 1200, 1000});
@@ -97,14 +96,14 @@ TEST_F(ChoiceFixture, AWindowWhoseCornerIsCoveredIsTakenButNotPinned) {
     Add("Small", "", {50, 50, 200, 200});  // untitled: never a candidate, but covers the corner
     ASSERT_TRUE(screen.FindGameWindow());
     EXPECT_EQ(screen.m_hWnd.load(), browser);
-    EXPECT_EQ(g_hPinnedWnd.load(), kNoWindow);
+    EXPECT_EQ(screen.PinnedWindow(), kNoWindow);
 }
 
 TEST_F(ChoiceFixture, AnotherWindowAfterTheGameWasLocatedStartsOver) {
     const WindowId browser = Add("Chromium", "Game", {100, 100, 1100, 900});
     Add("Small", "", {50, 50, 200, 200});
     ASSERT_TRUE(screen.FindGameWindow());
-    ASSERT_EQ(g_hPinnedWnd.load(), kNoWindow);
+    ASSERT_EQ(screen.PinnedWindow(), kNoWindow);
     screen.m_nOriginX = 150;  // a game area was located before
     screen.m_nOriginY = 60;
     Add("Firefox", "Other", {0, 0, 1200, 1000});

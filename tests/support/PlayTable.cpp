@@ -18,7 +18,6 @@ void AssembleBoard(CTavrinBoard& board, IDesktop& desktop, GameReader& reader, G
 }
 
 PlayTable::PlayTable(Rect browserRect) : SceneDesktop(browserRect) {
-    ResetSearchState();
     AssembleBoard(board, desktop, reader, locator, player);
 }
 

@@ -160,45 +160,45 @@ TEST(FindColourPoint, ModesDirectionsAndBounds) {
 
 class SnapshotTest : public ::testing::Test {
 protected:
-    void TearDown() override { ReleaseWindowSnapshot(); }
     FakeDesktop desktop{200, 150, kBg};
+    WindowSnapshot snapshot{desktop};
 };
 
 TEST_F(SnapshotTest, RegionsAreCutFromTheSnapshotInWindowCoordinates) {
     const WindowId wnd = desktop.AddWindow({50, 40, 150, 120});
     desktop.Set(50 + 10, 40 + 5, MakeColour(1, 2, 3));
     desktop.Set(150, 120, MakeColour(9, 9, 9));  // the extra column and row of the snapshot
-    ASSERT_TRUE(SnapshotWindow(desktop, wnd));
-    SnapshotPtr snap = CurrentSnapshot();
+    ASSERT_TRUE(snapshot.Take(wnd));
+    SnapshotPtr snap = snapshot.Current();
     ASSERT_TRUE(snap);
     EXPECT_EQ(snap->GetWidth(), 101);
     EXPECT_EQ(snap->GetHeight(), 81);
 
     desktop.Fill({0, 0, 200, 150}, 0);  // later screen changes do not reach the snapshot
     CxImage region;
-    ASSERT_TRUE(GrabRegion(desktop, wnd, 8, 4, 12, 6, region));
+    ASSERT_TRUE(GrabRegion(snapshot, wnd, 8, 4, 12, 6, region));
     EXPECT_EQ(region.GetWidth(), 5);
     EXPECT_EQ(region.GetHeight(), 3);
     EXPECT_EQ(CountColour(region, MakeColour(1, 2, 3), 0), 1);
     EXPECT_EQ(CountColour(region, kBg, 0), 14);
     // Any non-desktop window reads the same snapshot; beyond it reads black.
-    ASSERT_TRUE(GrabRegion(desktop, 12345, 99, 79, 102, 81, region));
+    ASSERT_TRUE(GrabRegion(snapshot, 12345, 99, 79, 102, 81, region));
     EXPECT_EQ(CountColour(region, MakeColour(9, 9, 9), 0), 1);
     EXPECT_EQ(CountColour(region, 0, 0), 12 - 4);  // only 2 x 2 of the region lie on the snapshot
-    EXPECT_FALSE(GrabRegion(desktop, wnd, 5, 5, 4, 5, region));
+    EXPECT_FALSE(GrabRegion(snapshot, wnd, 5, 5, 4, 5, region));
 
     Point pt;
-    EXPECT_EQ(CountColourInWindow(desktop, wnd, MakeColour(1, 2, 3), 0, 0, 100, 80, 0), 1);
-    EXPECT_FALSE(FindBitmapInWindow(desktop, wnd, 999999, 0, 0, 100, 80, 0, pt));
+    EXPECT_EQ(CountColourInWindow(snapshot, wnd, MakeColour(1, 2, 3), 0, 0, 100, 80, 0), 1);
+    EXPECT_FALSE(FindBitmapInWindow(snapshot, wnd, 999999, 0, 0, 100, 80, 0, pt));
 }
 
 TEST_F(SnapshotTest, TheDesktopWindowReadsTheScreen) {
     desktop.Set(7, 8, MakeColour(5, 6, 7));
     CxImage region;
-    ASSERT_TRUE(GrabRegion(desktop, FakeDesktop::kDesktop, 7, 8, 7, 8, region));
+    ASSERT_TRUE(GrabRegion(snapshot, FakeDesktop::kDesktop, 7, 8, 7, 8, region));
     EXPECT_EQ(CountColour(region, MakeColour(5, 6, 7), 0), 1);
-    EXPECT_FALSE(SnapshotWindow(desktop, 4242));  // not a window: empty snapshot
-    EXPECT_EQ(CountColourInWindow(desktop, 4242, 0, 0, 0, 3, 3, 0), 16);
+    EXPECT_FALSE(snapshot.Take(4242));  // not a window: empty snapshot
+    EXPECT_EQ(CountColourInWindow(snapshot, 4242, 0, 0, 0, 3, 3, 0), 16);
 }
 
 TEST_F(SnapshotTest, ACycleKeepsItsSnapshotWhileAnotherWaits) {
@@ -207,27 +207,33 @@ TEST_F(SnapshotTest, ACycleKeepsItsSnapshotWhileAnotherWaits) {
     std::atomic<bool> otherDone{false};
     std::thread other;
     {
-        LocateReadCycle cycle;
-        ASSERT_TRUE(SnapshotWindow(desktop, wnd));
+        LocateReadCycle cycle(snapshot);
+        ASSERT_TRUE(snapshot.Take(wnd));
         {
-            LocateReadCycle nested;  // joins the outer cycle instead of waiting for it
-            EXPECT_EQ(CountColourInWindow(desktop, wnd, MakeColour(1, 1, 1), 0, 0, 0, 0, 0), 1);
+            LocateReadCycle nested(snapshot);  // joins the outer cycle instead of waiting for it
+            EXPECT_EQ(CountColourInWindow(snapshot, wnd, MakeColour(1, 1, 1), 0, 0, 0, 0, 0), 1);
         }
+        // Another thread's replacement, in a cycle or not, waits until this cycle ends.
+        desktop.Fill({0, 0, 11, 11}, MakeColour(2, 2, 2));
         other = std::thread([&] {
-            LocateReadCycle second;  // waits until the first cycle ends
-            SnapshotWindow(desktop, wnd);
+            snapshot.Take(wnd);
             otherDone = true;
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_FALSE(otherDone.load());
-        // A replacement made outside any cycle does not reach this cycle's reads.
-        desktop.Fill({0, 0, 11, 11}, MakeColour(2, 2, 2));
-        std::thread([&] { SnapshotWindow(desktop, wnd); }).join();
-        EXPECT_EQ(CountColourInWindow(desktop, wnd, MakeColour(1, 1, 1), 0, 0, 0, 0, 0), 1);
+        EXPECT_EQ(CountColourInWindow(snapshot, wnd, MakeColour(1, 1, 1), 0, 0, 0, 0, 0), 1);
+
+        // A second snapshot object (another game screen) is not held up by this cycle.
+        WindowSnapshot second(desktop);
+        std::thread([&] {
+            LocateReadCycle its(second);
+            EXPECT_TRUE(second.Take(wnd));
+        }).join();
+        EXPECT_EQ(CountColourInWindow(second, wnd, MakeColour(2, 2, 2), 0, 0, 0, 0, 0), 1);
     }
     other.join();
     EXPECT_TRUE(otherDone.load());
-    EXPECT_EQ(CountColourInWindow(desktop, wnd, MakeColour(2, 2, 2), 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(CountColourInWindow(snapshot, wnd, MakeColour(2, 2, 2), 0, 0, 0, 0, 0), 1);
 }
 
 TEST(WindowHelpers, ButtonsPointsAndCoordinates) {

@@ -112,7 +112,6 @@ protected:
         wnd = desktop.AddWindow({0, 0, 200, 100});
         recog.Init(wnd, Point{}, kGlyphFont);
     }
-    void TearDown() override { ReleaseWindowSnapshot(); }
 
     // Draws the text pixels of a digit's first record with its top-left at (x, y); returns the
     // x after its right blank column.
@@ -124,11 +123,12 @@ protected:
         return x + g.Width();
     }
     std::string Read(int left, int top, int right, int bottom) {
-        SnapshotWindow(desktop, wnd);
-        return recog.ReadText(desktop, left, top, right, bottom, kWhite, 0, 25, 1, GlyphTrim::On);
+        snapshot.Take(wnd);
+        return recog.ReadText(snapshot, left, top, right, bottom, kWhite, 0, 25, 1, GlyphTrim::On);
     }
 
     FakeDesktop desktop{300, 200, 0};
+    WindowSnapshot snapshot{desktop};
     WindowId wnd = kNoWindow;
     TextRecog recog;
 };

@@ -57,7 +57,6 @@ TEST_F(GameOnScreenTest, FoundLocatedReadAndClickedThroughTheRealDesktop) {
     const Point client = apps->ClientOrigin(browser);
     const Rect gameArea{client.x + 380, client.y + 200, client.x + 380 + 510, client.y + 200 + 500};
 
-    ResetSearchState();
     CTavrinBoard board;
     GameLocator locator;
     AutoPlayer player;

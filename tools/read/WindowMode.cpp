@@ -40,9 +40,8 @@ int ReadWindowMain(const BmpImage& bmp) {
         MakeWindowSpec("Chromium", "snapshot", Rect{0, 0, bmp.width, bmp.height}));
     desktop.SetWindowPixels(wnd, ToSimImage(bmp));
 
-    ResetSearchState();
     GameScreen screen(desktop);
-    LocateReadCycle cycle;  // the checks below read the snapshot of the locate that found it
+    LocateReadCycle cycle(screen.Snapshot());  // the checks below read the snapshot of the locate that found it
     bool found = false;
     for (int i = 0; i < kRegions && !found; ++i) found = screen.LocateGameArea();
 
