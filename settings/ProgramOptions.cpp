@@ -23,6 +23,9 @@ void ProgramOptions::Load(const CConfig& config) {
     BuyInsurance = config.GetInt(s, "BuyInsurance", d.BuyInsurance);
     UseWild = config.GetInt(s, "UseWild", d.UseWild);
     value1 = config.GetInt(s, "value1", d.value1);
+    TemplatePack = config.GetString(s, "TemplatePack", d.TemplatePack);
+    KeepHandHistory = config.GetInt(s, "KeepHandHistory", d.KeepHandHistory);
+    StopKey = config.GetString(s, "StopKey", d.StopKey);
 }
 
 void ProgramOptions::Save() const {
@@ -31,7 +34,7 @@ void ProgramOptions::Save() const {
 }
 
 void ProgramOptions::Save(CConfig& config) const {
-    // One change of the file for all sixteen keys, in the save order.
+    // One change of the file for every key, in the save order.
     auto n = [](int v) { return std::to_string(v); };
     config.WriteStrings(kOptionsSection, {
         {"PlayWithRobot", n(PlayWithRobot)},
@@ -50,6 +53,9 @@ void ProgramOptions::Save(CConfig& config) const {
         {"BuyInsurance", n(BuyInsurance)},
         {"UseWild", n(UseWild)},
         {"value1", n(value1)},
+        {"TemplatePack", TemplatePack},
+        {"KeepHandHistory", n(KeepHandHistory)},
+        {"StopKey", StopKey},
     });
 }
 

@@ -42,6 +42,13 @@ struct ProgramOptions {
     int BuyInsurance = 0;
     int UseWild = 1;             // use the "Up Your Sleeve" card
     int value1 = 0;              // Card Count base bet: 0 is 5, 1 is 10
+    // Template pack read on top of the embedded templates: empty for none, an absolute folder,
+    // or a pack name under $XDG_DATA_HOME/tavrin/packs/.
+    std::string TemplatePack;
+    int KeepHandHistory = 1;     // "Keep a hand history"
+    // Global key that stops auto-play while another window has the focus: an X keysym name
+    // ("Pause", "F12", ...); empty for none.
+    std::string StopKey = "Pause";
 
     // Reads every key from "OPTIONS"; a missing key keeps the default above. Values are taken as
     // they are, out of range or not.

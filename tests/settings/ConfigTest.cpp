@@ -40,7 +40,10 @@ constexpr const char* kFreshSave =
     "SplitAAOnly=0\n"
     "BuyInsurance=0\n"
     "UseWild=1\n"
-    "value1=0\n";
+    "value1=0\n"
+    "TemplatePack=\n"
+    "KeepHandHistory=1\n"
+    "StopKey=Pause\n";
 
 TEST_F(ConfigTest, MissingFileLoadsTheDefaults) {
     ProgramOptions options;
@@ -130,6 +133,9 @@ TEST_F(ConfigTest, SaveKeepsTheUsersTextAndReplacesValuesInPlace) {
         "BuyInsurance=0\r\n"
         "UseWild=1\r\n"
         "value1=0\r\n"
+        "TemplatePack=\r\n"
+        "KeepHandHistory=1\r\n"
+        "StopKey=Pause\r\n"
         "\r\n"
         "[WINDOW]\r\n"
         "EXPANDED=1";

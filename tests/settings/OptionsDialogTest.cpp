@@ -126,7 +126,8 @@ TEST_F(OptionsDialogTest, OkWritesTheSixteenKeysAndKeepsTheUsersText) {
                   "[OPTIONS]\nPlayWithRobot=0\nCardCount=0\nbMeldImmediately=0\nbSaveGoldCards=0\n"
                   "AlwaysOnTop=1\nAlwaysHint=1\nMinimizeToTray=0\nAlwaysPlayAgain=1\nPlayTime=0\n"
                   "PlaySoundStartup2=0\nSoundFile=Ondrel.wav\nPlaySpeed=1000\nSplitAAOnly=0\n"
-                  "BuyInsurance=0\nUseWild=1\nvalue1=0\n");
+                  "BuyInsurance=0\nUseWild=1\nvalue1=0\nTemplatePack=\nKeepHandHistory=1\n"
+                  "StopKey=Pause\n");
 }
 
 TEST_F(OptionsDialogTest, CancelKeepsNothing) {
