@@ -57,6 +57,18 @@ QIcon ProgramIcon() {
     return picture.isNull() ? QIcon() : QIcon(picture);
 }
 
+// The session's record: the options that shape play, as "Key=value" pairs, and the pack in use.
+history::SessionRecord HistorySession(const ProgramOptions& o) {
+    history::SessionRecord session;
+    session.startedAt = history::NowMs();
+    session.settings = "CardCount=" + std::to_string(o.CardCount) + "; BetValue=" + std::to_string(o.bMeldImmediately) +
+                       "; BaseBet=" + std::to_string(o.value1) + "; SplitAAOnly=" + std::to_string(o.SplitAAOnly) +
+                       "; BuyInsurance=" + std::to_string(o.BuyInsurance) + "; UseWild=" + std::to_string(o.UseWild) +
+                       "; PlaySpeed=" + std::to_string(o.PlaySpeed);
+    session.pack = o.TemplatePack;
+    return session;
+}
+
 }  // namespace
 
 CTavrinDlg::CTavrinDlg(IDesktop& desktop, IGameAccess* game, QWidget* parent)
@@ -74,6 +86,11 @@ CTavrinDlg::CTavrinDlg(IDesktop& desktop, IGameAccess* game, QWidget* parent)
     m_loop = std::make_unique<ControlLoop>(*m_board, m_options, *m_game, m_desktop,
                                            static_cast<ITimerHost&>(*this),
                                            static_cast<IControlView&>(*this));
+    m_history = std::make_unique<history::HistoryRecorder>(history::DefaultHistoryPath(),
+                                                           HistorySession(m_options));
+    m_history->SetEnabled(m_options.KeepHandHistory != 0);
+    m_layers->hook.SetRecorder(m_history.get());
+    m_loop->SetHistory(m_history.get());
 
     setWindowTitle(QString::fromLatin1(kCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -117,6 +117,8 @@ private:
 
     IDesktop& m_desktop;
     CSystemTray m_tray;
+    // The hand history outlives the board, whose reads and steps feed it until the worker stops.
+    std::unique_ptr<history::HistoryRecorder> m_history;
     // The board's delegates outlive the board (its destruction stops the worker through them).
     std::unique_ptr<BoardLayers> m_layers;
     std::unique_ptr<CTavrinBoard> m_board;

@@ -22,6 +22,7 @@ constexpr int kMaxHintRetries = 10;
 constexpr std::uint32_t kHoldStopMs = 3000;
 constexpr double kHoldMoveTolerance = 15.0;
 constexpr int kMinPlaySpeed = 200;
+constexpr std::uint32_t kHistoryNoticeMs = 6000;
 
 std::uint32_t PauseMs(const CTavrinBoard& board) {
     const int pause = board.m_nPauseMs.load();
@@ -81,6 +82,20 @@ void ControlLoop::Start() {
 }
 
 void ControlLoop::SetStatus() {
+    if (m_history) {
+        std::string notice = m_history->TakeNotice();
+        if (!notice.empty()) {
+            m_strHistoryNotice = std::move(notice);
+            m_dwNoticeUntil = m_desktop.TickCount() + kHistoryNoticeMs;
+        }
+        if (!m_strHistoryNotice.empty()) {
+            if (static_cast<std::int32_t>(m_dwNoticeUntil - m_desktop.TickCount()) > 0) {
+                m_view.SetStatusText(0, m_strHistoryNotice);
+                return;
+            }
+            m_strHistoryNotice.clear();
+        }
+    }
     std::string status;
     {
         std::lock_guard<std::recursive_mutex> hold(m_board.m_lock);
@@ -302,6 +317,7 @@ void ControlLoop::ApplyOptions(bool bStartup) {
     if (bStartup && m_options.PlaySoundStartup2 && !m_options.SoundFile.empty())
         m_view.PlaySoundFile(MakeFullPath(GetModuleFolder(), m_options.SoundFile));
 
+    if (m_history) m_history->SetEnabled(m_options.KeepHandHistory != 0);
     m_board.m_bPlayAgain = m_options.AlwaysPlayAgain != 0;
     if (m_options.PlaySpeed < kMinPlaySpeed) m_options.PlaySpeed = kMinPlaySpeed;
     {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/Board.h"
+#include "history/HistoryRecorder.h"
 #include "platform/Desktop.h"
 #include "settings/ProgramOptions.h"
 
@@ -110,6 +111,11 @@ public:
     // this directly, so a stop request can never turn into a start.
     void StopPlaying();
 
+    // The hand history: switched on and off with "Keep a hand history" whenever the options are
+    // applied, and its notices (a damaged file set aside, the history turned off) shown once in
+    // the status line for a few seconds. Null for none; it must outlive the loop.
+    void SetHistory(history::HistoryRecorder* recorder) { m_history = recorder; }
+
     bool IsPlaying() const { return m_bPlaying; }
     int HintRetries() const { return m_nHintRetries; }
 
@@ -133,6 +139,10 @@ private:
     bool m_bPlaying = false;
     int m_nHintRetries = 0;
     std::uint32_t m_dwStartTick = 0;  // tick of the last Start (monotonic, immune to clock changes)
+
+    history::HistoryRecorder* m_history = nullptr;
+    std::string m_strHistoryNotice;    // shown in place of the status until m_dwNoticeUntil
+    std::uint32_t m_dwNoticeUntil = 0;
 
     // User-interference test: where the held pointer was last seen and since when it is held.
     Point m_ptLastCursor{};

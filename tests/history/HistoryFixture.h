@@ -12,20 +12,30 @@
 
 namespace tavrin::test {
 
-class HistoryDirTest : public ::testing::Test {
-protected:
-    void SetUp() override {
+// A private scratch folder, removed with everything in it when the object goes.
+class ScratchDir {
+public:
+    ScratchDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-history-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no scratch folder";
         m_dir = pattern;
     }
-    void TearDown() override {
+    ~ScratchDir() {
         std::error_code ec;
         std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all, ec);
         std::filesystem::remove_all(m_dir, ec);
     }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
     std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
     std::filesystem::path m_dir;
+};
+
+class HistoryDirTest : public ::testing::Test {
+protected:
+    std::string PathOf(const std::string& name) const { return m_scratch.PathOf(name); }
+    ScratchDir m_scratch;
+    const std::filesystem::path& m_dir = m_scratch.m_dir;
 };
 
 // A hand whose fields all follow from `seq`, so a reader can tell a whole hand from a torn one.
