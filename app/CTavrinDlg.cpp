@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include "app/BoardLayers.h"
+#include "statistics/StatisticsWindow.h"
 #include "app/CAboutDlg.h"
 #include "app/GuideViewer.h"
 #include "app/core/BoardGameAccess.h"
@@ -123,6 +124,13 @@ CTavrinDlg::~CTavrinDlg() {
     m_board.reset();
 }
 
+void CTavrinDlg::OnStatistics() {
+    // What the recorder still holds joins the file first, so the window shows the latest hand.
+    if (m_history) m_history->Flush();
+    StatisticsWindow window(history::DefaultHistoryPath(), this);
+    window.exec();
+}
+
 int CTavrinDlg::DoModal() {
     OnInitDialog();
     return exec();
@@ -148,6 +156,7 @@ void CTavrinDlg::BuildMenus() {
 
     QMenu* help = m_menuBar->addMenu(tr("&Help"));
     help->addAction(tr("&About..."), this, [this] { Dispatch(kCmdAbout); });
+    help->addAction(tr("&Statistics..."), this, [this] { OnStatistics(); });
     help->addSeparator();
     help->addAction(tr("&Website"), this, [this] { Dispatch(kCmdWebsite); });
     help->addAction(tr("&Instructions"), this, [this] { Dispatch(kCmdInstructions); });

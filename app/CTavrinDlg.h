@@ -69,6 +69,8 @@ public:
     void OnCollapse();
     void OnOptions();
     void OnAbout();
+    // Help > Statistics...: the hand history in a window of its own.
+    void OnStatistics();
     void OnRestore();
     void OnRoomCommand(int command);
     void OnSupportCommand(int command);

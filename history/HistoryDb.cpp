@@ -179,10 +179,12 @@ bool HistoryDb::EndSession(std::int64_t sessionId, std::int64_t endedAt) {
 
 bool HistoryDb::WriteHand(const HandRecord& hand) {
     if (!m_db) return Fail("write hand");
-    if (!Exec("BEGIN IMMEDIATE")) return Fail("write hand");
+    // Its own transaction; inside a caller's transaction (bulk imports, tests) a savepoint.
+    const bool outer = sqlite3_get_autocommit(m_db) != 0;
+    if (!Exec(outer ? "BEGIN IMMEDIATE" : "SAVEPOINT hand")) return Fail("write hand");
     auto rollback = [&] {
         Fail("write hand");
-        Exec("ROLLBACK");
+        Exec(outer ? "ROLLBACK" : "ROLLBACK TO hand; RELEASE hand");
         return false;
     };
     Statement insert(m_db,
@@ -209,7 +211,7 @@ bool HistoryDb::WriteHand(const HandRecord& hand) {
         decision.Bind(7, std::string(1, d.move)).Bind(8, d.byAutoPlay ? 1 : 0);
         if (decision.Step() != SQLITE_DONE) return rollback();
     }
-    if (!Exec("COMMIT")) return rollback();
+    if (!Exec(outer ? "COMMIT" : "RELEASE hand")) return rollback();
     return true;
 }
 

@@ -126,4 +126,34 @@ std::int64_t LastSessionId(HistoryDb& db) {
     return q.Int(0);
 }
 
+bool LoadSessionTotals(HistoryDb& db, std::vector<SessionTotals>& out, std::string& error) {
+    Statement q(db.Handle(),
+                "SELECT s.id, s.started_at,"
+                " COALESCE(h.n, 0), COALESCE(h.net, 0), COALESCE(h.best, 0), COALESCE(h.first, 0),"
+                " COALESCE(h.last, 0), COALESCE(g.n, 0), COALESCE(g.tokens, 0)"
+                " FROM sessions s"
+                " LEFT JOIN (SELECT session_id, COUNT(*) AS n, SUM(result) AS net, MAX(result) AS best,"
+                "   MIN(played_at) AS first, MAX(played_at) AS last FROM hands GROUP BY session_id) h"
+                "   ON h.session_id = s.id"
+                " LEFT JOIN (SELECT session_id, COUNT(*) AS n, SUM(tokens) AS tokens FROM games"
+                "   GROUP BY session_id) g ON g.session_id = s.id"
+                " WHERE h.n IS NOT NULL OR g.n IS NOT NULL ORDER BY s.id");
+    int rc;
+    while ((rc = q.Step()) == SQLITE_ROW) {
+        SessionTotals t;
+        t.id = q.Int(0);
+        t.startedAt = q.Int(1);
+        t.hands = static_cast<int>(q.Int(2));
+        t.net = static_cast<int>(q.Int(3));
+        t.bestWin = static_cast<int>(q.Int(4));
+        t.firstHand = q.Int(5);
+        t.lastHand = q.Int(6);
+        t.games = static_cast<int>(q.Int(7));
+        t.tokens = static_cast<int>(q.Int(8));
+        out.push_back(t);
+    }
+    return Finish(db, rc, error);
+}
+
+
 }  // namespace tavrin::history

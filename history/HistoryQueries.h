@@ -66,3 +66,21 @@ bool LoadGames(HistoryDb& db, const HistoryFilter& filter, std::vector<GameRow>&
 std::int64_t LastSessionId(HistoryDb& db);
 
 }  // namespace tavrin::history
+
+namespace tavrin::history {
+
+// Per-session totals straight from the file (one grouped query, whatever the number of hands).
+struct SessionTotals {
+    std::int64_t id = 0;
+    std::int64_t startedAt = 0;   // the session's start
+    std::int64_t firstHand = 0;
+    std::int64_t lastHand = 0;
+    int hands = 0;
+    int net = 0;
+    int bestWin = 0;
+    int games = 0;
+    int tokens = 0;
+};
+bool LoadSessionTotals(HistoryDb& db, std::vector<SessionTotals>& out, std::string& error);
+
+}  // namespace tavrin::history

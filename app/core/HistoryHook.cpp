@@ -64,9 +64,11 @@ bool HistoryHook::ReadGame(CTavrinBoard& board, const Rect& rcGame) {
 }
 
 bool HistoryHook::PlayAction(CTavrinBoard& board, const CExtBitmap& capture) {
+    const auto picture = board.m_imgMessage;
     const bool handled = m_player.PlayAction(board, capture);
-    // A prompt was answered (its picture shows) rather than an end-of-game screen tallied.
-    if (handled && board.m_bShowMessage) m_promptAnswered = true;
+    // A prompt was answered rather than an end-of-game screen tallied: every answer puts up a new
+    // picture of its button (the picture's flag may already be down again once it was clicked).
+    if (handled && board.m_imgMessage != picture) m_promptAnswered = true;
     return handled;
 }
 
