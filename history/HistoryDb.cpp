@@ -135,7 +135,9 @@ OpenResult HistoryDb::OpenOnce(const std::string& path, const OpenOptions& optio
         sqlite3_free(message);
         return failWith(ClassifySqliteError(rc), path + ": " + why);
     }
-    if (exists) {
+    // The writer checks the whole file before it trusts it with new hands; a reader learns of
+    // damage from the queries that meet it and is spared the scan.
+    if (exists && options.setAsideDamaged) {
         Statement check(m_db, "PRAGMA quick_check");
         const int step = check.Step();
         if (step != SQLITE_ROW) {
@@ -147,6 +149,10 @@ OpenResult HistoryDb::OpenOnce(const std::string& path, const OpenOptions& optio
         if (verdict != "ok") return failWith(DbError::Damaged, path + ": integrity check failed: " + verdict);
     }
     Exec("PRAGMA synchronous=FULL");
+    // Statistics scan the whole file: map it and keep sorts in memory.
+    Exec("PRAGMA mmap_size=268435456");
+    Exec("PRAGMA temp_store=MEMORY");
+    Exec("PRAGMA cache_size=-16384");
     Exec("PRAGMA foreign_keys=ON");
 
     std::string error;

@@ -30,7 +30,9 @@ enum class DbError {
 
 struct OpenOptions {
     bool create = true;         // create the file (and its folder, mode 0700) when missing
-    bool setAsideDamaged = true;  // rename a damaged file aside and start a new one
+    // Check the whole file (SQLite's quick check) and rename a damaged one aside, starting a new
+    // one. Readers leave it off: a damaged page then fails the query that reads it.
+    bool setAsideDamaged = true;
 };
 
 struct OpenResult {

@@ -121,7 +121,7 @@ bool LoadGames(HistoryDb& db, const HistoryFilter& filter, std::vector<GameRow>&
 
 std::int64_t LastSessionId(HistoryDb& db) {
     Statement q(db.Handle(),
-                "SELECT MAX(session_id) FROM (SELECT session_id FROM hands UNION ALL SELECT session_id FROM games)");
+                "SELECT MAX(id) FROM (SELECT MAX(session_id) AS id FROM hands UNION ALL SELECT MAX(session_id) FROM games)");
     if (q.Step() != SQLITE_ROW || q.IsNull(0)) return 0;
     return q.Int(0);
 }

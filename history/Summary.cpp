@@ -6,6 +6,10 @@
 #include <map>
 #include <sstream>
 
+#include <sqlite3.h>
+
+#include "history/Statement.h"
+
 namespace tavrin::history {
 namespace {
 
@@ -44,12 +48,26 @@ std::string CountBucket(int tc) {
 
 }  // namespace
 
-const char* StartingHandClass(const std::string& playerCards) {
-    const auto words = Words(playerCards);
-    if (words.size() >= 2 && RankOf(words[0]) == RankOf(words[1])) return "pair";
-    for (const auto& w : words)
-        if (RankOf(w) == "A") return "soft";
-    return "hard";
+const char* StartingHandClass(std::string_view playerCards) {
+    // The rank of each of the first two words: the word without its suit letter.
+    std::string_view ranks[2];
+    int found = 0;
+    bool ace = false;
+    std::size_t at = 0;
+    while (at < playerCards.size()) {
+        while (at < playerCards.size() && playerCards[at] == ' ') ++at;
+        std::size_t end = at;
+        while (end < playerCards.size() && playerCards[end] != ' ') ++end;
+        if (end == at) break;
+        std::string_view word = playerCards.substr(at, end - at);
+        const char last = word.back();
+        if (word.size() >= 2 && (last == 'D' || last == 'H' || last == 'S' || last == 'C')) word.remove_suffix(1);
+        if (word == "A") ace = true;
+        if (found < 2) ranks[found++] = word;
+        at = end;
+    }
+    if (found == 2 && ranks[0] == ranks[1]) return "pair";
+    return ace ? "soft" : "hard";
 }
 
 std::string FormatTime(std::int64_t ms) {
@@ -151,6 +169,131 @@ Summary Summarize(const std::vector<HandRow>& hands, const std::vector<DecisionR
         s.sessions.push_back(session);
     }
     return s;
+}
+
+namespace {
+
+// The filter over hands aliased h: ?1 session, ?2 from, ?3 to, each 0 for "any".
+constexpr const char* kHandFilter =
+    " (?1 = 0 OR h.session_id = ?1) AND (?2 = 0 OR h.played_at >= ?2) AND (?3 = 0 OR h.played_at < ?3)";
+constexpr const char* kGameFilter =
+    " (?1 = 0 OR g.session_id = ?1) AND (?2 = 0 OR g.ended_at >= ?2) AND (?3 = 0 OR g.ended_at < ?3)";
+
+// Runs `sql` with the filter bound and calls `row` for each result row; false on an error.
+template <typename Row>
+bool EachRow(HistoryDb& db, const std::string& sql, const HistoryFilter& f, std::string& error, Row row) {
+    Statement q(db.Handle(), sql.c_str());
+    q.Bind(1, f.sessionId).Bind(2, f.fromMs).Bind(3, f.toMs);
+    int rc;
+    while ((rc = q.Step()) == SQLITE_ROW) row(q);
+    if (rc == SQLITE_DONE) return true;
+    error = sqlite3_errmsg(db.Handle());
+    return false;
+}
+
+}  // namespace
+
+bool LoadSummary(HistoryDb& db, const HistoryFilter& f, Summary& s, std::string& error) {
+    s = Summary{};
+    // One pass over the hands in the order they were played: the running net, the sessions, the
+    // groups and insurance. The dealer's cards are read only where insurance was bought.
+    std::map<std::int64_t, SessionSummary> sessions;
+    std::map<std::string, GroupRow, std::less<>> byClass;
+    std::map<int, GroupRow> byCount;
+    bool ok = EachRow(
+        db,
+        std::string("SELECT h.session_id, h.result, h.played_at, h.true_count, h.player_cards, h.insurance_offered,"
+                    " h.insurance_taken, h.bet, CASE WHEN h.insurance_taken = 1 THEN h.dealer_cards END"
+                    " FROM hands h WHERE") + kHandFilter + " ORDER BY h.id",
+        f, error, [&](const Statement& q) {
+            const int result = static_cast<int>(q.Int(1));
+            s.net += result;
+            s.bestWin = std::max(s.bestWin, result);
+            s.bankroll.push_back(s.net);
+            SessionSummary& session = sessions[q.Int(0)];
+            if (session.hands == 0) {
+                session.id = q.Int(0);
+                session.startedAt = q.Int(2);
+            }
+            session.playedMs = q.Int(2) - session.startedAt;
+            ++session.hands;
+            session.net += result;
+            session.bestWin = std::max(session.bestWin, result);
+
+            GroupRow& cls = byClass[StartingHandClass(q.View(4))];
+            ++cls.hands;
+            cls.net += result;
+            const int bucket = std::clamp(static_cast<int>(q.Int(3)), -3, 3);
+            GroupRow& tc = byCount[bucket];
+            ++tc.hands;
+            tc.net += result;
+            if (q.Int(5) != 0) ++s.insuranceOffered;
+            if (!q.IsNull(6) && q.Int(6) == 1) {
+                ++s.insuranceTaken;
+                const int stake = static_cast<int>(q.Int(7)) / 2;
+                s.insuranceNet += DealerBlackjack(q.Text(8)) ? 2 * stake : -stake;
+            }
+        });
+    s.hands = static_cast<int>(s.bankroll.size());
+    for (const char* name : {"hard", "soft", "pair"}) {
+        GroupRow row = byClass[name];
+        row.name = name;
+        s.byClass.push_back(row);
+    }
+    for (auto& [bucket, row] : byCount) {
+        row.name = CountBucket(bucket);
+        s.byTrueCount.push_back(row);
+    }
+
+    // One pass over the decisions: counts for all, the words only for departures.
+    ok = ok && EachRow(
+        db,
+        std::string("SELECT d.advice, d.move, h.session_id, h.seq, h.result,"
+                    " CASE WHEN d.move <> d.advice THEN d.cards_in_view END,"
+                    " CASE WHEN d.move <> d.advice THEN d.reason END"
+                    " FROM decisions d JOIN hands h ON h.id = d.hand_id WHERE") + kHandFilter +
+            " ORDER BY h.id, d.ord",
+        f, error, [&](const Statement& q) {
+            const std::string_view advice = q.View(0), move = q.View(1);
+            const char a = advice.empty() ? '?' : advice[0];
+            const char m = move.empty() ? '?' : move[0];
+            if (a == '?' || m == '?') {
+                ++s.unknownMoves;
+                return;
+            }
+            ++s.decisions;
+            if (a == m) {
+                ++s.followed;
+                return;
+            }
+            Departure dep;
+            dep.sessionId = q.Int(2);
+            dep.handSeq = static_cast<int>(q.Int(3));
+            dep.advice = a;
+            dep.move = m;
+            dep.cardsInView = q.Text(5);
+            dep.reason = q.Text(6);
+            const int result = static_cast<int>(q.Int(4));
+            dep.cost = result < 0 ? -result : 0;
+            s.departureCost += dep.cost;
+            s.departures.push_back(std::move(dep));
+        });
+    ok = ok && EachRow(db, std::string("SELECT g.session_id, COUNT(*), SUM(g.tokens), MAX(g.ended_at) FROM games g WHERE") +
+                               kGameFilter + " GROUP BY g.session_id",
+                       f, error, [&](const Statement& q) {
+                           SessionSummary& session = sessions[q.Int(0)];
+                           if (session.id == 0) {
+                               session.id = q.Int(0);
+                               session.startedAt = q.Int(3);
+                           }
+                           session.games = static_cast<int>(q.Int(1));
+                           session.tokens = static_cast<int>(q.Int(2));
+                           session.playedMs = std::max(session.playedMs, q.Int(3) - session.startedAt);
+                           s.games += session.games;
+                           s.tokens += session.tokens;
+                       });
+    for (auto& [id, session] : sessions) s.sessions.push_back(session);
+    return ok;
 }
 
 std::string FormatSummary(const Summary& s) {

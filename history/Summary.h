@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "history/HistoryQueries.h"
@@ -63,8 +64,14 @@ struct Summary {
 Summary Summarize(const std::vector<HandRow>& hands, const std::vector<DecisionRow>& decisions,
                   const std::vector<GameRow>& games);
 
+// The same summary computed by the file itself: grouped queries instead of every row, so that a
+// history of any size loads in the time of a few scans (the window and the command line use it).
+// The sessions are those holding hands or games within the filter. False with `error` set when the
+// file cannot be read.
+bool LoadSummary(HistoryDb& db, const HistoryFilter& filter, Summary& out, std::string& error);
+
 // "hard", "soft" or "pair" for the two cards dealt ("8S 8D", "AH 6C").
-const char* StartingHandClass(const std::string& playerCards);
+const char* StartingHandClass(std::string_view playerCards);
 
 // The summary as text, ending with the line "hands N net M".
 std::string FormatSummary(const Summary& summary);

@@ -31,8 +31,8 @@ std::vector<CurvePoint> ThinCurve(const std::vector<int>& bankroll, std::size_t 
     return curve;
 }
 
-bool LoadStatistics(const std::string& path, const history::HistoryFilter& filter, StatisticsData& out,
-                    std::string& error) {
+bool LoadStatistics(const std::string& path, history::HistoryFilter filter, StatisticsData& out,
+                    std::string& error, bool lastSession) {
     out = StatisticsData{};
     history::HistoryDb db;
     history::OpenOptions options;
@@ -47,14 +47,10 @@ bool LoadStatistics(const std::string& path, const history::HistoryFilter& filte
         error = opened.message;
         return false;
     }
-    std::vector<history::HandRow> hands;
-    std::vector<history::DecisionRow> decisions;
-    std::vector<history::GameRow> games;
-    if (!history::LoadSessionTotals(db, out.sessions, error) || !history::LoadHands(db, filter, hands, error) ||
-        !history::LoadDecisions(db, filter, decisions, error) || !history::LoadGames(db, filter, games, error))
-        return false;
     out.lastSessionId = history::LastSessionId(db);
-    out.summary = history::Summarize(hands, decisions, games);
+    if (lastSession) filter.sessionId = out.lastSessionId != 0 ? out.lastSessionId : -1;
+    if (!history::LoadSessionTotals(db, out.sessions, error) || !history::LoadSummary(db, filter, out.summary, error))
+        return false;
     out.curve = ThinCurve(out.summary.bankroll);
     return true;
 }

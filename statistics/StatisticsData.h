@@ -26,9 +26,10 @@ struct StatisticsData {
 };
 
 // Reads everything for `filter` from the file at `path` (opened for reading: never created or
-// moved). False with `error` set when the file cannot be read; a missing file is an empty history.
-bool LoadStatistics(const std::string& path, const history::HistoryFilter& filter, StatisticsData& out,
-                    std::string& error);
+// moved); with `lastSession` the filter's session is the newest one that played. False with
+// `error` set when the file cannot be read; a missing file is an empty history.
+bool LoadStatistics(const std::string& path, history::HistoryFilter filter, StatisticsData& out,
+                    std::string& error, bool lastSession = false);
 
 // The curve of running nets, thinned as said above.
 std::vector<CurvePoint> ThinCurve(const std::vector<int>& bankroll, std::size_t maxPoints = kMaxCurvePoints);

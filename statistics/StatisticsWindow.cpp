@@ -187,16 +187,9 @@ history::HistoryFilter StatisticsWindow::Filter() const {
 
 void StatisticsWindow::Reload() {
     std::string error;
-    // "This session" needs the newest session's number, which the load itself tells.
-    if (static_cast<Scope>(m_scope->currentIndex()) == Scope::LastSession) {
-        StatisticsData probe;
-        history::HistoryFilter none;
-        none.sessionId = -1;
-        if (LoadStatistics(m_path, none, probe, error)) m_data.lastSessionId = probe.lastSessionId;
-    }
-    error.clear();
     StatisticsData data;
-    if (LoadStatistics(m_path, Filter(), data, error)) {
+    const bool lastSession = static_cast<Scope>(m_scope->currentIndex()) == Scope::LastSession;
+    if (LoadStatistics(m_path, Filter(), data, error, lastSession)) {
         m_data = std::move(data);
         m_error.clear();
     } else {

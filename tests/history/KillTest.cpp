@@ -8,12 +8,12 @@
 #include <unistd.h>
 
 #include <poll.h>
+#include <sqlite3.h>
 
 #include <random>
 
 #include "history/HistoryDb.h"
 #include "history/HistoryQueries.h"
-#include "history/HistoryRecorder.h"
 #include "tests/history/HistoryFixture.h"
 
 namespace tavrin::history {
@@ -70,6 +70,12 @@ TEST_F(KillTest, EveryCommittedHandSurvivesSigkill) {
         strict.setAsideDamaged = false;  // a damaged file must fail the test, not be replaced
         const OpenResult r = db.Open(path, strict);
         ASSERT_TRUE(r.ok) << r.message;
+        sqlite3_stmt* check = nullptr;
+        sqlite3_prepare_v2(db.Handle(), "PRAGMA integrity_check", -1, &check, nullptr);
+        ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+        const std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        sqlite3_finalize(check);
+        ASSERT_EQ(verdict, "ok");
         std::vector<HandRow> hands;
         std::string error;
         ASSERT_TRUE(LoadHands(db, {}, hands, error)) << error;

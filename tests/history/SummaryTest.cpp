@@ -4,6 +4,7 @@
 #include "history/Csv.h"
 #include "history/Summary.h"
 #include "tests/history/HistoryFixture.h"
+#include "tests/history/SampleHistory.h"
 
 namespace tavrin::history {
 namespace {
@@ -117,6 +118,77 @@ TEST(Csv, Rfc4180Quoting) {
     const std::string hands = HandsCsv({Hand(1, "10H 6S", "10C 9D", 10, -10)});
     EXPECT_NE(hands.find("\r\n1,0,1,2023-11-14T22:14:20Z,10,10H 6S,,10C 9D,,,0,,-10,0\r\n"), std::string::npos)
         << hands;
+}
+
+}  // namespace
+}  // namespace tavrin::history
+
+namespace tavrin::history {
+namespace {
+
+class LoadSummaryTest : public test::HistoryDirTest {};
+
+void ExpectSame(const Summary& a, const Summary& b) {
+    EXPECT_EQ(a.hands, b.hands);
+    EXPECT_EQ(a.net, b.net);
+    EXPECT_EQ(a.bestWin, b.bestWin);
+    EXPECT_EQ(a.games, b.games);
+    EXPECT_EQ(a.tokens, b.tokens);
+    EXPECT_EQ(a.decisions, b.decisions);
+    EXPECT_EQ(a.followed, b.followed);
+    EXPECT_EQ(a.unknownMoves, b.unknownMoves);
+    EXPECT_EQ(a.departureCost, b.departureCost);
+    ASSERT_EQ(a.departures.size(), b.departures.size());
+    for (std::size_t i = 0; i < a.departures.size(); ++i) {
+        EXPECT_EQ(a.departures[i].handSeq, b.departures[i].handSeq);
+        EXPECT_EQ(a.departures[i].move, b.departures[i].move);
+        EXPECT_EQ(a.departures[i].cost, b.departures[i].cost);
+    }
+    ASSERT_EQ(a.byClass.size(), b.byClass.size());
+    for (std::size_t i = 0; i < a.byClass.size(); ++i) {
+        EXPECT_EQ(a.byClass[i].name, b.byClass[i].name);
+        EXPECT_EQ(a.byClass[i].hands, b.byClass[i].hands);
+        EXPECT_EQ(a.byClass[i].net, b.byClass[i].net);
+    }
+    ASSERT_EQ(a.byTrueCount.size(), b.byTrueCount.size());
+    for (std::size_t i = 0; i < a.byTrueCount.size(); ++i) {
+        EXPECT_EQ(a.byTrueCount[i].name, b.byTrueCount[i].name);
+        EXPECT_EQ(a.byTrueCount[i].net, b.byTrueCount[i].net);
+    }
+    EXPECT_EQ(a.insuranceOffered, b.insuranceOffered);
+    EXPECT_EQ(a.insuranceTaken, b.insuranceTaken);
+    EXPECT_EQ(a.insuranceNet, b.insuranceNet);
+    EXPECT_EQ(a.bankroll, b.bankroll);
+    ASSERT_EQ(a.sessions.size(), b.sessions.size());
+    for (std::size_t i = 0; i < a.sessions.size(); ++i) {
+        EXPECT_EQ(a.sessions[i].id, b.sessions[i].id);
+        EXPECT_EQ(a.sessions[i].hands, b.sessions[i].hands);
+        EXPECT_EQ(a.sessions[i].net, b.sessions[i].net);
+        EXPECT_EQ(a.sessions[i].bestWin, b.sessions[i].bestWin);
+        EXPECT_EQ(a.sessions[i].games, b.sessions[i].games);
+        EXPECT_EQ(a.sessions[i].tokens, b.sessions[i].tokens);
+    }
+}
+
+// The file's grouped queries give what the rows give, for every kind of filter.
+TEST_F(LoadSummaryTest, AgreesWithTheRows) {
+    const std::string path = PathOf("history.sqlite");
+    ASSERT_TRUE(test::WriteSampleHistory(path, 3, 150));
+    HistoryDb db;
+    ASSERT_TRUE(db.Open(path).ok);
+    const HistoryFilter filters[] = {{}, {2, 0, 0}, {0, 1765000000000LL + 3600LL * 1000 * 20, 0}, {-1, 0, 0}};
+    for (const HistoryFilter& f : filters) {
+        SCOPED_TRACE("session " + std::to_string(f.sessionId) + " from " + std::to_string(f.fromMs));
+        std::vector<HandRow> hands;
+        std::vector<DecisionRow> decisions;
+        std::vector<GameRow> games;
+        std::string error;
+        ASSERT_TRUE(LoadHands(db, f, hands, error) && LoadDecisions(db, f, decisions, error) &&
+                    LoadGames(db, f, games, error));
+        Summary fromFile;
+        ASSERT_TRUE(LoadSummary(db, f, fromFile, error)) << error;
+        ExpectSame(fromFile, Summarize(hands, decisions, games));
+    }
 }
 
 }  // namespace

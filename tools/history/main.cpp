@@ -99,17 +99,15 @@ int Body(const cli::Tool& tool, const std::vector<std::string>& raw) {
     const OpenResult opened = db.Open(path, options);
     std::vector<HandRow> hands;
     std::vector<DecisionRow> decisions;
-    std::vector<GameRow> games;
+    Summary summary;
     if (opened.ok) {
         if (wantLast) {
             filter.sessionId = LastSessionId(db);
             if (filter.sessionId == 0) filter.sessionId = -1;  // no session: select nothing
         }
-        const bool loaded = (verb == "export" && what == "decisions")
-                                ? LoadDecisions(db, filter, decisions, error)
-                                : LoadHands(db, filter, hands, error) &&
-                                      (verb != "summary" || (LoadDecisions(db, filter, decisions, error) &&
-                                                             LoadGames(db, filter, games, error)));
+        const bool loaded = verb == "summary"             ? LoadSummary(db, filter, summary, error)
+                            : what == "decisions" ? LoadDecisions(db, filter, decisions, error)
+                                                  : LoadHands(db, filter, hands, error);
         if (!loaded) return cli::Fail(tool, path + ": " + error);
     } else if (opened.error != DbError::Missing) {
         return cli::Fail(tool, opened.message);
@@ -117,7 +115,7 @@ int Body(const cli::Tool& tool, const std::vector<std::string>& raw) {
 
     if (verb == "summary") {
         if (!opened.ok) std::printf("No hand history yet (%s).\n", path.c_str());
-        std::fputs(FormatSummary(Summarize(hands, decisions, games)).c_str(), stdout);
+        std::fputs(FormatSummary(summary).c_str(), stdout);
         return 0;
     }
     const std::string csv = what == "hands" ? HandsCsv(hands) : DecisionsCsv(decisions);
