@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/core/HistoryHook.h"
 #include "autoplay/AutoPlayer.h"
 #include "board/CBoardPainter.h"
 #include "capture/GameLocator.h"
@@ -29,9 +30,10 @@ struct BoardLayers {
     void Install(CTavrinBoard& board) {
         board.SetDesktop(&desktop);
         board.m_screen = std::make_shared<GameScreen>(desktop);
-        board.SetReader(&reader);
+        // Reads and steps pass through the history hook on their way to the reader and player.
+        board.SetReader(&hook);
         board.SetLocator(&locator);
-        board.SetPlayer(&player);
+        board.SetPlayer(&hook);
         board.SetPainter(&painter);
     }
 
@@ -40,6 +42,7 @@ struct BoardLayers {
     GameLocator locator;
     AutoPlayer player;
     CBoardPainter painter;
+    HistoryHook hook{reader, player};
 };
 
 }  // namespace tavrin

@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include "app/BoardLayers.h"
+#include "statistics/StatisticsWindow.h"
 #include "app/CAboutDlg.h"
 #include "app/GuideViewer.h"
 #include "app/core/BoardGameAccess.h"
@@ -57,6 +58,18 @@ QIcon ProgramIcon() {
     return picture.isNull() ? QIcon() : QIcon(picture);
 }
 
+// The session's record: the options that shape play, as "Key=value" pairs, and the pack in use.
+history::SessionRecord HistorySession(const ProgramOptions& o) {
+    history::SessionRecord session;
+    session.startedAt = history::NowMs();
+    session.settings = "CardCount=" + std::to_string(o.CardCount) + "; BetValue=" + std::to_string(o.bMeldImmediately) +
+                       "; BaseBet=" + std::to_string(o.value1) + "; SplitAAOnly=" + std::to_string(o.SplitAAOnly) +
+                       "; BuyInsurance=" + std::to_string(o.BuyInsurance) + "; UseWild=" + std::to_string(o.UseWild) +
+                       "; PlaySpeed=" + std::to_string(o.PlaySpeed);
+    session.pack = o.TemplatePack;
+    return session;
+}
+
 }  // namespace
 
 CTavrinDlg::CTavrinDlg(IDesktop& desktop, IGameAccess* game, QWidget* parent)
@@ -74,6 +87,11 @@ CTavrinDlg::CTavrinDlg(IDesktop& desktop, IGameAccess* game, QWidget* parent)
     m_loop = std::make_unique<ControlLoop>(*m_board, m_options, *m_game, m_desktop,
                                            static_cast<ITimerHost&>(*this),
                                            static_cast<IControlView&>(*this));
+    m_history = std::make_unique<history::HistoryRecorder>(history::DefaultHistoryPath(),
+                                                           HistorySession(m_options));
+    m_history->SetEnabled(m_options.KeepHandHistory != 0);
+    m_layers->hook.SetRecorder(m_history.get());
+    m_loop->SetHistory(m_history.get());
 
     setWindowTitle(QString::fromLatin1(kCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -106,6 +124,13 @@ CTavrinDlg::~CTavrinDlg() {
     m_board.reset();
 }
 
+void CTavrinDlg::OnStatistics() {
+    // What the recorder still holds joins the file first, so the window shows the latest hand.
+    if (m_history) m_history->Flush();
+    StatisticsWindow window(history::DefaultHistoryPath(), this);
+    window.exec();
+}
+
 int CTavrinDlg::DoModal() {
     OnInitDialog();
     return exec();
@@ -131,6 +156,7 @@ void CTavrinDlg::BuildMenus() {
 
     QMenu* help = m_menuBar->addMenu(tr("&Help"));
     help->addAction(tr("&About..."), this, [this] { Dispatch(kCmdAbout); });
+    help->addAction(tr("&Statistics..."), this, [this] { OnStatistics(); });
     help->addSeparator();
     help->addAction(tr("&Website"), this, [this] { Dispatch(kCmdWebsite); });
     help->addAction(tr("&Instructions"), this, [this] { Dispatch(kCmdInstructions); });

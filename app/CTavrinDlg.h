@@ -69,6 +69,8 @@ public:
     void OnCollapse();
     void OnOptions();
     void OnAbout();
+    // Help > Statistics...: the hand history in a window of its own.
+    void OnStatistics();
     void OnRestore();
     void OnRoomCommand(int command);
     void OnSupportCommand(int command);
@@ -117,6 +119,8 @@ private:
 
     IDesktop& m_desktop;
     CSystemTray m_tray;
+    // The hand history outlives the board, whose reads and steps feed it until the worker stops.
+    std::unique_ptr<history::HistoryRecorder> m_history;
     // The board's delegates outlive the board (its destruction stops the worker through them).
     std::unique_ptr<BoardLayers> m_layers;
     std::unique_ptr<CTavrinBoard> m_board;

@@ -25,6 +25,7 @@ constexpr std::uint32_t kHoldStopMs = 3000;
 constexpr double kHoldMoveTolerance = 15.0;
 constexpr int kMinPlaySpeed = 200;
 constexpr std::uint32_t kNoticeMs = 5000;
+constexpr std::uint32_t kHistoryNoticeMs = 6000;
 
 std::uint32_t PauseMs(const CTavrinBoard& board) {
     const int pause = board.m_nPauseMs.load();
@@ -84,20 +85,34 @@ void ControlLoop::Start() {
 }
 
 void ControlLoop::SetStatus() {
+    // A notice of the hand history shows for a while, also during play.
+    if (m_history) {
+        std::string notice = m_history->TakeNotice();
+        if (!notice.empty()) {
+            m_notice = std::move(notice);
+            m_dwNoticeUntil = m_desktop.TickCount() + kHistoryNoticeMs;
+            m_bNoticeWhilePlaying = true;
+        }
+    }
     std::string status;
     {
         std::lock_guard<std::recursive_mutex> hold(m_board.m_lock);
         status = m_board.m_strStatus;
     }
-    // Why auto-play just stopped stays in view a while, over the reads that follow.
-    if (!m_notice.empty() && !m_bPlaying && m_desktop.TickCount() - m_dwNoticeTick < kNoticeMs)
-        status = m_notice;
+    // A notice stays in view over the reads that follow until its time is up.
+    if (!m_notice.empty()) {
+        if (static_cast<std::int32_t>(m_dwNoticeUntil - m_desktop.TickCount()) <= 0)
+            m_notice.clear();
+        else if (!m_bPlaying || m_bNoticeWhilePlaying)
+            status = m_notice;
+    }
     m_view.SetStatusText(0, status);
 }
 
 void ControlLoop::ShowNotice(const std::string& text) {
     m_notice = text;
-    m_dwNoticeTick = m_desktop.TickCount();
+    m_dwNoticeUntil = m_desktop.TickCount() + kNoticeMs;
+    m_bNoticeWhilePlaying = false;
     SetStatus();
 }
 
@@ -355,6 +370,7 @@ void ControlLoop::ApplyOptions(bool bStartup) {
     if (bStartup && m_options.PlaySoundStartup2 && !m_options.SoundFile.empty())
         m_view.PlaySoundFile(MakeFullPath(GetModuleFolder(), m_options.SoundFile));
 
+    if (m_history) m_history->SetEnabled(m_options.KeepHandHistory != 0);
     m_board.m_bPlayAgain = m_options.AlwaysPlayAgain != 0;
     if (m_options.PlaySpeed < kMinPlaySpeed) m_options.PlaySpeed = kMinPlaySpeed;
     {

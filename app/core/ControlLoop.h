@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/Board.h"
+#include "history/HistoryRecorder.h"
 #include "platform/Desktop.h"
 #include "settings/ProgramOptions.h"
 
@@ -110,6 +111,11 @@ public:
     // this directly, so a stop request can never turn into a start.
     void StopPlaying();
 
+    // The hand history: switched on and off with "Keep a hand history" whenever the options are
+    // applied, and its notices (a damaged file set aside, the history turned off) shown once in
+    // the status line for a few seconds. Null for none; it must outlive the loop.
+    void SetHistory(history::HistoryRecorder* recorder) { m_history = recorder; }
+
     bool IsPlaying() const { return m_bPlaying; }
     int HintRetries() const { return m_nHintRetries; }
 
@@ -141,6 +147,9 @@ private:
     int m_nHintRetries = 0;
     std::uint32_t m_dwStartTick = 0;  // tick of the last Start (monotonic, immune to clock changes)
 
+    history::HistoryRecorder* m_history = nullptr;
+    std::uint32_t m_dwNoticeUntil = 0;
+
     // User-interference test: where the held pointer was last seen and since when it is held.
     Point m_ptLastCursor{};
     std::uint32_t m_dwHoldStart = 0;
@@ -150,8 +159,10 @@ private:
     // The stop key grabbed on the desktop ("" when none could be).
     std::string m_grabbedStopKey;
     bool m_bStopKeyTried = false;
+    // Shown in place of the status until m_dwNoticeUntil: why auto-play stopped (while idle) or
+    // what happened to the hand history (also during play).
     std::string m_notice;
-    std::uint32_t m_dwNoticeTick = 0;
+    bool m_bNoticeWhilePlaying = false;
 };
 
 }  // namespace tavrin
