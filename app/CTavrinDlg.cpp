@@ -238,9 +238,9 @@ void CTavrinDlg::OnCollapse() {
         m_btnCollapse->SetBitmaps(60, 58, 59, 61);
         m_bExpanded = true;
     }
+    // Collapsing changes the view only: nothing is written, so a read-only or shared settings
+    // file is never touched by a click on the window.
     SetClientSize(Client()->width(), Client()->height() + dy);
-    CConfig config;
-    config.WriteInt(kWindowSection, kKeyExpanded, m_bExpanded ? 1 : 0);
     Client()->update();
 }
 

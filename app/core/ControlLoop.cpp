@@ -300,7 +300,8 @@ void ControlLoop::ApplyOptions(bool bStartup) {
     m_view.ApplyTopmost(m_options.AlwaysOnTop != 0);
 
     if (bStartup && m_options.PlaySoundStartup2 && !m_options.SoundFile.empty())
-        m_view.PlaySoundFile(MakeFullPath(GetModuleFolder(), m_options.SoundFile));
+        if (const std::string sound = ResolveSoundFile(m_options.SoundFile); !sound.empty())
+            m_view.PlaySoundFile(sound);
 
     m_board.m_bPlayAgain = m_options.AlwaysPlayAgain != 0;
     if (m_options.PlaySpeed < kMinPlaySpeed) m_options.PlaySpeed = kMinPlaySpeed;

@@ -87,7 +87,7 @@ TEST_F(MainWindow, OpensSearchingWithTheButtonsDisabled) {
     EXPECT_FALSE(std::filesystem::exists(m_ini));
 }
 
-TEST_F(MainWindow, CollapseAndExpandMoveTheButtonsAndRecordTheState) {
+TEST_F(MainWindow, CollapseAndExpandMoveTheButtonsAndWriteNothing) {
     CTavrinDlg& w = Open();
     const QRect start = w.m_btnStart->geometry();
     const QSize size = w.size();
@@ -98,7 +98,7 @@ TEST_F(MainWindow, CollapseAndExpandMoveTheButtonsAndRecordTheState) {
     EXPECT_EQ(w.m_btnCollapse->text(), "Expand");
     QTRY_COMPARE(w.size(), QSize(size.width(), size.height() - 234));
     EXPECT_EQ(w.StatusRect(0).top(), 94 - 20);
-    EXPECT_NE(Settings().find("[WINDOW]\nEXPANDED=0"), std::string::npos) << Settings();
+    EXPECT_FALSE(std::filesystem::exists(m_ini)) << "Collapse is a view change, not a setting";
 
     w.OnCollapse();
     EXPECT_TRUE(w.IsExpanded());
@@ -106,7 +106,7 @@ TEST_F(MainWindow, CollapseAndExpandMoveTheButtonsAndRecordTheState) {
     EXPECT_EQ(w.m_btnStart->geometry(), start);
     EXPECT_EQ(w.m_btnCollapse->text(), "Collapse");
     QTRY_COMPARE(w.size(), size);
-    EXPECT_NE(Settings().find("EXPANDED=1"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(m_ini));
 }
 
 TEST_F(MainWindow, EveryRunOpensExpanded) {
