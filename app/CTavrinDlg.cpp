@@ -52,12 +52,12 @@ constexpr ButtonPlace kCollapseAt{115, 265};
 constexpr int kButtonW = 105;
 constexpr int kButtonH = 31;
 
+}  // namespace
+
 QIcon ProgramIcon() {
     const QPixmap picture = LoadResourcePixmap(kProgramIcon);
     return picture.isNull() ? QIcon() : QIcon(picture);
 }
-
-}  // namespace
 
 CTavrinDlg::CTavrinDlg(IDesktop& desktop, IGameAccess* game, QWidget* parent)
     : CSkinDialog(kSkinBitmap, parent), m_desktop(desktop),
@@ -76,10 +76,12 @@ CTavrinDlg::CTavrinDlg(IDesktop& desktop, IGameAccess* game, QWidget* parent)
                                            static_cast<IControlView&>(*this));
 
     setWindowTitle(QString::fromLatin1(kCaption));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    // A normal application window (not a dialog transient for some hidden owner), so window
+    // managers give it a task-bar entry, the program's icon and its own place in the stack.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("tavrin"), ProgramIcon()));
 
     m_panel = new CBoardPanel(*m_board, Client());
     m_panel->move(0, 0);
@@ -124,7 +126,8 @@ void CTavrinDlg::BuildMenus() {
     QMenu* options = m_menuBar->addMenu(tr("&Options"));
     options->addAction(tr("&Program options..."), this, [this] { Dispatch(kCmdOptions); });
     options->addSeparator();
-    options->addAction(tr("Request a feature"), this, [this] { Dispatch(kCmdRequestFeature); });
+    m_supportItems[kCmdRequestFeature] =
+        options->addAction(tr("Request a feature"), this, [this] { Dispatch(kCmdRequestFeature); });
 
     m_roomsMenu = m_menuBar->addMenu(tr("&Rooms"));
     m_roomsMenu->addAction(QStringLiteral("ID_ROOMS"));  // placeholder until BuildRoomsMenu
@@ -132,10 +135,28 @@ void CTavrinDlg::BuildMenus() {
     QMenu* help = m_menuBar->addMenu(tr("&Help"));
     help->addAction(tr("&About..."), this, [this] { Dispatch(kCmdAbout); });
     help->addSeparator();
-    help->addAction(tr("&Website"), this, [this] { Dispatch(kCmdWebsite); });
-    help->addAction(tr("&Instructions"), this, [this] { Dispatch(kCmdInstructions); });
+    m_supportItems[kCmdWebsite] = help->addAction(tr("&Website"), this, [this] { Dispatch(kCmdWebsite); });
+    QAction* guide = help->addAction(tr("&Instructions"), this, [this] { Dispatch(kCmdInstructions); });
+    guide->setShortcut(QKeySequence(Qt::Key_F1));
+    guide->setShortcutContext(Qt::WidgetShortcut);  // shown in the menu; keyPressEvent acts on it
     help->addSeparator();
-    help->addAction(tr("&Submit a bug report"), this, [this] { Dispatch(kCmdBugReport); });
+    m_supportItems[kCmdBugReport] =
+        help->addAction(tr("&Submit a bug report"), this, [this] { Dispatch(kCmdBugReport); });
+    for (auto& [command, item] : m_supportItems) item->setObjectName(QStringLiteral("cmd%1").arg(command));
+    ShowSupportItems();
+}
+
+void CTavrinDlg::ShowSupportItems() {
+    // An item whose address is not set would do nothing: it is hidden rather than left dead.
+    CConfig config;
+    for (auto& [command, item] : m_supportItems)
+        item->setVisible(!config.GetString(kSupportSection, SupportKey(command), "").empty());
+}
+
+const char* CTavrinDlg::SupportKey(int command) {
+    return command == kCmdWebsite     ? kKeyWebsite
+           : command == kCmdBugReport ? kKeyBugReport
+                                      : kKeyFeatureRequest;
 }
 
 void CTavrinDlg::BuildRoomsMenu() {
@@ -153,6 +174,8 @@ void CTavrinDlg::BuildRoomsMenu() {
         rooms->addAction(QString::fromStdString(item.text), this,
                          [this, command] { OnRoomCommand(command); });
     }
+    // An empty menu looks broken; say why it is empty (the guide tells how to add rooms).
+    if (rooms->actions().isEmpty()) rooms->addAction(tr("(no rooms set)"))->setEnabled(false);
 }
 
 void CTavrinDlg::OnInitDialog() {
@@ -290,11 +313,8 @@ void CTavrinDlg::OnSupportCommand(int command) {
         if (QFileInfo::exists(guide)) ShowGuide(guide, this);
         return;
     }
-    const char* key = command == kCmdWebsite     ? kKeyWebsite
-                      : command == kCmdBugReport ? kKeyBugReport
-                                                 : kKeyFeatureRequest;
     CConfig config;
-    const std::string address = config.GetString(kSupportSection, key, "");
+    const std::string address = config.GetString(kSupportSection, SupportKey(command), "");
     if (address.empty()) return;
     if (m_openUrl)
         m_openUrl(address);
@@ -309,12 +329,26 @@ void CTavrinDlg::OpenUrl(const std::string& address) {
 }
 
 QString CTavrinDlg::GuidePath() {
-    return QString::fromStdString(MakeFullPath(GetModuleFolder(), "doc/guide.md"));
+    // Beside the program in the build tree; in share/doc/tavrin of an installed program.
+    const std::string folder = GetModuleFolder();
+    const QString beside = QString::fromStdString(MakeFullPath(folder, "doc/guide.md"));
+    if (QFileInfo::exists(beside) || folder.empty()) return beside;
+    return QFileInfo(QString::fromStdString(folder + "/../share/doc/tavrin/guide.md")).absoluteFilePath();
 }
 
 // --- window events ---
 
 void CTavrinDlg::keyPressEvent(QKeyEvent* event) {
+    // Keys no child took: Ctrl+Q quits, F1 opens the user guide.
+    if (event->matches(QKeySequence::Quit) ||
+        (event->key() == Qt::Key_Q && event->modifiers() == Qt::ControlModifier)) {
+        reject();
+        return;
+    }
+    if (event->key() == Qt::Key_F1 || event->matches(QKeySequence::HelpContents)) {
+        Dispatch(kCmdInstructions);
+        return;
+    }
     // Enter ends the window like Esc does (the dialog has no default button).
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         accept();

@@ -15,6 +15,8 @@
 #include "ui/CSkinDialog.h"
 #include "ui/CSystemTray.h"
 
+class QAction;
+class QIcon;
 class QMenu;
 class QMenuBar;
 class QTimer;
@@ -35,12 +37,16 @@ enum DialogCommand : int {
     kCmdSysAbout = 16,
 };
 
-// The settings of the support commands: web addresses in section "SUPPORT"; an empty or missing
-// address leaves its menu item without effect.
+// The settings of the support commands: web addresses in section "SUPPORT"; while an address is
+// empty or missing its menu item is hidden. "Contact" is the About box's support link.
 inline constexpr const char* kSupportSection = "SUPPORT";
 inline constexpr const char* kKeyWebsite = "Website";
 inline constexpr const char* kKeyBugReport = "BugReport";
 inline constexpr const char* kKeyFeatureRequest = "FeatureRequest";
+inline constexpr const char* kKeyContact = "Contact";
+
+// The program's icon from the embedded resources (icon 128).
+QIcon ProgramIcon();
 
 class CTavrinDlg final : public CSkinDialog, private IControlView, private ITimerHost {
     Q_OBJECT
@@ -74,7 +80,8 @@ public:
     void OnSupportCommand(int command);
     // Hands a web address to the desktop's browser; anything but an http(s) address is ignored.
     static void OpenUrl(const std::string& address);
-    // Where the user guide ships: "doc/guide.md" beside the program.
+    // Where the user guide ships: "doc/guide.md" beside the program (build tree), else
+    // "../share/doc/tavrin/guide.md" from the program's folder (installed).
     static QString GuidePath();
 
     // Ends the run: stops the idle monitor, then closes the window.
@@ -108,6 +115,9 @@ private:
     void KillTimer(int id) override;
 
     void BuildMenus();
+    // Shows each support item only while its address is set in section "SUPPORT".
+    void ShowSupportItems();
+    static const char* SupportKey(int command);
     void BuildRoomsMenu();
     void ApplyDpiSizing();
     // Starts the news strip over the ticker host; false when it cannot start.
@@ -131,6 +141,7 @@ private:
     QWidget* m_tickerHost = nullptr;
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_roomsMenu = nullptr;
+    std::map<int, QAction*> m_supportItems;  // by command: Website, bug report, feature request
     std::map<int, QTimer*> m_timers;
     bool m_bInitDone = false;
     bool m_bTickerStarted = false;
