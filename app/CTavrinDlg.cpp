@@ -423,6 +423,15 @@ void CTavrinDlg::SetStatusText(int slot, const std::string& text) {
     CSkinDialog::SetStatusText(slot, QString::fromStdString(text), true);
 }
 
+void CTavrinDlg::ShowTableProblem(TableProblem, const std::string& text) {
+    if (m_panel) m_panel->SetNote(QString::fromStdString(text));
+}
+
+void CTavrinDlg::SetAdviceText(const std::string& text) {
+    // The status line's tooltip carries the advice in words (the collapsed window has no panel).
+    Client()->setToolTip(QString::fromStdString(text));
+}
+
 void CTavrinDlg::RepaintBoard() {
     if (m_panel) m_panel->update();
 }

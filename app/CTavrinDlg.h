@@ -110,6 +110,8 @@ private:
     void PlaySoundFile(const std::string& path) override;
     void ShowTrayIcon() override { m_tray.ShowIcon(); }
     void HideTrayIcon() override { m_tray.HideIcon(); }
+    void ShowTableProblem(TableProblem problem, const std::string& text) override;
+    void SetAdviceText(const std::string& text) override;
     // ITimerHost
     void SetTimer(int id, std::uint32_t periodMs) override;
     void KillTimer(int id) override;
