@@ -184,6 +184,10 @@ void CTavrinDlg::OnInitDialog() {
 
     InitSkin();
     if (m_board->m_screen) m_board->m_screen->AddOwnWindow(static_cast<WindowId>(winId()));
+    // Every other window of the program (options, About, the guide with its table pictures) is
+    // registered as it shows, so the search never takes one of them for the game.
+    qApp->installEventFilter(this);
+    RestorePlace();
 
     m_btnShowHint->setGeometry(kShowHintAt.x, kShowHintAt.y, kButtonW, kButtonH);
     m_btnPlayHint->setGeometry(kPlayHintAt.x, kPlayHintAt.y, kButtonW, kButtonH);
@@ -380,10 +384,59 @@ void CTavrinDlg::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
+bool CTavrinDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && widget->internalWinId() && m_board && m_board->m_screen)
+            m_board->m_screen->AddOwnWindow(static_cast<WindowId>(widget->internalWinId()));
+    }
+    return CSkinDialog::eventFilter(watched, event);
+}
+
+void CTavrinDlg::RestorePlace() {
+    CConfig config;
+    const int x = config.GetInt(kWindowSection, kKeyLeft, kNoPlace);
+    const int y = config.GetInt(kWindowSection, kKeyTop, kNoPlace);
+    if (x == kNoPlace || y == kNoPlace) return;
+    // Only a place where the window's top edge is on a screen: screens change between runs.
+    // The place is the client area's (the frame is unknown before the window shows).
+    const QRect top(x, y, width(), 1);
+    if (!QGuiApplication::screenAt(top.topLeft()) || !QGuiApplication::screenAt(top.topRight())) return;
+    setGeometry(QRect(QPoint(x, y), size()));
+    m_bPlaced = true;
+    m_ptSaved = QPoint(x, y);
+}
+
+void CTavrinDlg::SavePlace() {
+    const QPoint at = geometry().topLeft();
+    if (m_bPlaced && at == m_ptSaved) return;  // unchanged: nothing to write
+    CConfig config;
+    config.WriteStrings(kWindowSection, {{kKeyLeft, std::to_string(at.x())}, {kKeyTop, std::to_string(at.y())}});
+}
+
+void CTavrinDlg::PlaceBesideGame() {
+    const WindowId id = m_board->m_hLastGameWnd.load();
+    if (id == kNoWindow) return;
+    std::optional<Rect> game = m_game->GameArea();
+    if (!game) {
+        const auto info = m_desktop.GetWindow(id);
+        if (!info) return;
+        game = info->rect;
+    }
+    const QRect own = frameGeometry();
+    const Rect mine{own.left(), own.top(), own.right() + 1, own.bottom() + 1};
+    if (!Overlaps(mine, *game)) return;
+    if (const auto at = PlaceBeside(*game, {own.width(), own.height()}, m_desktop.ScreenSize())) {
+        move(at->x, at->y);
+        m_bPlaced = true;
+    }
+}
+
 void CTavrinDlg::done(int result) {
     // The end of the run: no more idle reads. The other timers end with the window; a running
-    // worker stops when the board is destroyed.
+    // worker stops when the board is destroyed. The window's place is remembered for the next.
     KillTimer(kTimerMonitor);
+    if (isVisible() && !isMinimized()) SavePlace();
     CSkinDialog::done(result);
 }
 
@@ -423,8 +476,12 @@ void CTavrinDlg::SetStatusText(int slot, const std::string& text) {
     CSkinDialog::SetStatusText(slot, QString::fromStdString(text), true);
 }
 
-void CTavrinDlg::ShowTableProblem(TableProblem, const std::string& text) {
+void CTavrinDlg::ShowTableProblem(TableProblem problem, const std::string& text) {
     if (m_panel) m_panel->SetNote(QString::fromStdString(text));
+    // At the first start (no remembered place) and whenever the window lies over the game, it
+    // moves beside the game window: the reader must never see the program's own pixels.
+    if (problem == TableProblem::OwnWindowCovers || (!m_bPlaced && problem != TableProblem::NoGame))
+        PlaceBesideGame();
 }
 
 void CTavrinDlg::SetAdviceText(const std::string& text) {

@@ -4,6 +4,7 @@
 // the control loop to Qt: the loop's timers are QTimers of this window and its view is this
 // window.
 
+#include <QPoint>
 #include <QPointer>
 
 #include <map>
@@ -44,6 +45,10 @@ inline constexpr const char* kKeyWebsite = "Website";
 inline constexpr const char* kKeyBugReport = "BugReport";
 inline constexpr const char* kKeyFeatureRequest = "FeatureRequest";
 inline constexpr const char* kKeyContact = "Contact";
+// "WINDOW": the main window's remembered place.
+inline constexpr const char* kKeyLeft = "Left";
+inline constexpr const char* kKeyTop = "Top";
+inline constexpr int kNoPlace = -2147483647 - 1;
 
 // The program's icon from the embedded resources (icon 128).
 QIcon ProgramIcon();
@@ -93,6 +98,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void ClientResized() override;
@@ -116,6 +122,13 @@ private:
     void SetTimer(int id, std::uint32_t periodMs) override;
     void KillTimer(int id) override;
 
+    // The remembered place ("WINDOW" Left/Top, the client area's top-left corner): restored at
+    // start when the window's top edge is on a screen, written when the window closes if moved.
+    void RestorePlace();
+    void SavePlace();
+    // Moves the window beside the game (the side with room) when it overlaps the game area, or
+    // the game window while the area is not located.
+    void PlaceBesideGame();
     void BuildMenus();
     // Shows each support item only while its address is set in section "SUPPORT".
     void ShowSupportItems();
@@ -148,6 +161,8 @@ private:
     bool m_bInitDone = false;
     bool m_bTickerStarted = false;
     bool m_bTopmost = false;
+    bool m_bPlaced = false;  // restored from the settings or moved beside the game
+    QPoint m_ptSaved;
 };
 
 }  // namespace tavrin

@@ -110,6 +110,28 @@ TEST_F(MainWindow, CollapseAndExpandMoveTheButtonsAndWriteNothing) {
     EXPECT_FALSE(std::filesystem::exists(m_ini));
 }
 
+TEST_F(MainWindow, FirstStartMovesBesideTheGameAndTheNextRunReturnsThere) {
+    desktop.SetScreenSize({1600, 1000});
+    desktop.AddWindow(MakeWindowSpec("Chromium", "Table - Chromium", {0, 0, 800, 700}));
+    CTavrinDlg& w = Open();
+    w.move(100, 100);
+    QTRY_COMPARE(w.frameGeometry().topLeft(), QPoint(100, 100));
+    w.Loop().OnTimer(kTimerMonitor);
+    // (QTRY_* report through Qt Test, not gtest: wait with them, then assert with gtest.)
+    QTRY_VERIFY(w.frameGeometry().left() >= 800);
+    EXPECT_GE(w.frameGeometry().left(), 800) << "beside the game window, not over it";
+    EXPECT_EQ(w.Loop().Problem(), TableProblem::NotRecognised);
+    const QPoint placed = w.geometry().topLeft();
+    w.reject();
+    EXPECT_NE(Settings().find("[WINDOW]\nLeft=" + std::to_string(placed.x()) + "\nTop=" + std::to_string(placed.y())),
+              std::string::npos)
+        << Settings();
+    dlg.reset();
+    CTavrinDlg& again = Open();
+    QTRY_COMPARE(again.geometry().topLeft(), placed);
+    EXPECT_EQ(again.geometry().topLeft(), placed);
+}
+
 TEST_F(MainWindow, EveryRunOpensExpanded) {
     WriteSettings("[WINDOW]\nEXPANDED=0\n");
     CTavrinDlg& w = Open();
