@@ -399,12 +399,23 @@ void CTavrinDlg::RestorePlace() {
     const int y = config.GetInt(kWindowSection, kKeyTop, kNoPlace);
     if (x == kNoPlace || y == kNoPlace) return;
     // Only a place where the window's top edge is on a screen: screens change between runs.
-    // The place is the client area's (the frame is unknown before the window shows).
     const QRect top(x, y, width(), 1);
     if (!QGuiApplication::screenAt(top.topLeft()) || !QGuiApplication::screenAt(top.topRight())) return;
-    setGeometry(QRect(QPoint(x, y), size()));
     m_bPlaced = true;
     m_ptSaved = QPoint(x, y);
+    // The place is the client area's corner: the frame's size is known only some time after the
+    // window shows, and differs between window managers.
+    if (isVisible())
+        setGeometry(QRect(m_ptSaved, size()));
+    else
+        m_bMoveOnShow = true;
+}
+
+void CTavrinDlg::showEvent(QShowEvent* event) {
+    CSkinDialog::showEvent(event);
+    if (!m_bMoveOnShow) return;
+    m_bMoveOnShow = false;
+    QTimer::singleShot(0, this, [this] { setGeometry(QRect(m_ptSaved, size())); });
 }
 
 void CTavrinDlg::SavePlace() {

@@ -99,6 +99,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void ClientResized() override;
@@ -122,8 +123,8 @@ private:
     void SetTimer(int id, std::uint32_t periodMs) override;
     void KillTimer(int id) override;
 
-    // The remembered place ("WINDOW" Left/Top, the client area's top-left corner): restored at
-    // start when the window's top edge is on a screen, written when the window closes if moved.
+    // The remembered place ("WINDOW" Left/Top, the client area's top-left corner): restored when
+    // the window first shows if its top edge is on a screen, written when it closes if moved.
     void RestorePlace();
     void SavePlace();
     // Moves the window beside the game (the side with room) when it overlaps the game area, or
@@ -163,6 +164,7 @@ private:
     bool m_bTopmost = false;
     bool m_bPlaced = false;  // restored from the settings or moved beside the game
     QPoint m_ptSaved;
+    bool m_bMoveOnShow = false;
 };
 
 }  // namespace tavrin
