@@ -19,4 +19,7 @@ if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/docs/images)
   list(APPEND _guide_commands COMMAND ${CMAKE_COMMAND} -E copy_directory
        ${PROJECT_SOURCE_DIR}/docs/images $<TARGET_FILE_DIR:tavrin>/doc/images)
 endif()
+# The default start-up sound beside the program in the build tree (installed to share/tavrin).
+list(APPEND _guide_commands COMMAND ${CMAKE_COMMAND} -E copy_if_different
+     ${PROJECT_SOURCE_DIR}/res/sounds/Ondrel.wav $<TARGET_FILE_DIR:tavrin>/Ondrel.wav)
 add_custom_command(TARGET tavrin POST_BUILD ${_guide_commands} VERBATIM)
