@@ -7,6 +7,7 @@
 
 #include "autoplay/AutoPlayer.h"
 #include "board/CBoardPainter.h"
+#include "capture/GameCapture.h"
 #include "capture/GameLocator.h"
 #include "capture/GameScreen.h"
 #include "engine/Board.h"
@@ -16,9 +17,6 @@ namespace tavrin {
 
 struct BoardLayers {
     explicit BoardLayers(IDesktop& desktop) : desktop(desktop) {
-        reader.SetCapture([](IDesktop& d, const Rect& rc, CExtBitmap& image, int& depth) {
-            return image.CaptureScreen(d, rc, depth);
-        });
         player.SetAmountReader([this](const CExtBitmap& image, int x, int y) {
             return reader.ReadAmount(image, x, y);
         });
@@ -29,6 +27,8 @@ struct BoardLayers {
     void Install(CTavrinBoard& board) {
         board.SetDesktop(&desktop);
         board.m_screen = std::make_shared<GameScreen>(desktop);
+        // The game area comes from the game window's own contents.
+        reader.SetCapture(GameAreaCapture(board));
         board.SetReader(&reader);
         board.SetLocator(&locator);
         board.SetPlayer(&player);

@@ -41,6 +41,7 @@ struct SimWindowSpec {
     WindowRole role = WindowRole::Normal;
     std::vector<std::string> descendantTitles;
     std::uint32_t fill = 0x00C0C0C0;  // the window's pixels until something is painted
+    std::uint32_t pid = 0;            // the owning process the window names; 0 unknown
 };
 
 inline SimWindowSpec MakeWindowSpec(std::string className, std::string title, Rect rect,
@@ -132,6 +133,10 @@ public:
     int ColourDepth() override;
     int LogicalDpi() override { return 96; }
     bool CaptureScreen(const Rect& screenRect, ScreenImage& out) override;
+    // The window's own pixels, as a compositing desktop keeps them: covered parts read as the
+    // window shows them, the rest of the rectangle black.
+    WindowCapture CaptureWindow(WindowId id, const Rect& screenRect, ScreenImage& out) override;
+    CaptureMethod LastCaptureMethod() override { return m_lastMethod.load(); }
     void MovePointerNormalised(int nx, int ny) override;
     void PressButton(MouseButton button) override;
     void ReleaseButton(MouseButton button) override;
@@ -174,6 +179,7 @@ private:
 
     std::atomic<std::uint32_t> m_tick{1000000};
     std::atomic<int> m_captures{0};
+    std::atomic<CaptureMethod> m_lastMethod{CaptureMethod::Unknown};
 };
 
 }  // namespace tavrin
