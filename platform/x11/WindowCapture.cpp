@@ -149,8 +149,16 @@ WindowCapture WindowCapturer::Capture(Window client, const Rect& rect, ScreenIma
             return WindowExists(m_conn, client) ? WindowCapture::Failed
                                                 : WindowCapture::NotAWindow;
     }
-    // Minimised, withdrawn or not yet shown: nothing to read, by any way.
+    // Minimised, withdrawn or not yet shown: nothing to read, by any way. A manager may leave
+    // the frame of a minimised client mapped for a while; the client tells.
     if (attr.map_state != IsViewable) return WindowCapture::Failed;
+    if (frame != client) {
+        XWindowAttributes clientAttr{};
+        ErrorTrap trap(m_conn.Dpy());
+        if (!XGetWindowAttributes(m_conn.Dpy(), client, &clientAttr) || trap.Failed())
+            return WindowCapture::NotAWindow;
+        if (clientAttr.map_state != IsViewable) return WindowCapture::Failed;
+    }
 
     auto finish = [&](Outcome outcome, CaptureMethod method) {
         switch (outcome) {
