@@ -37,6 +37,10 @@ SimDesktop::Window* SimDesktop::Find(WindowId id) {
     return nullptr;
 }
 
+void SimDesktop::KeepAboveOnTopLocked() {
+    std::stable_partition(m_windows.begin(), m_windows.end(), [](const Window& w) { return w.above; });
+}
+
 WindowId SimDesktop::AddWindow(const SimWindowSpec& spec) {
     std::lock_guard<std::mutex> hold(m_mutex);
     Window w;
@@ -48,12 +52,15 @@ WindowId SimDesktop::AddWindow(const SimWindowSpec& spec) {
     w.info.rect = spec.rect;
     w.info.role = spec.role;
     w.info.pid = spec.pid;
+    w.above = spec.above;
     w.descendants = spec.descendantTitles;
     w.fill = spec.fill;
     w.pixels = SimImage(std::max(0, spec.rect.Width()), std::max(0, spec.rect.Height()), spec.fill);
+    const WindowId id = w.info.id;
     m_windows.insert(m_windows.begin(), std::move(w));
+    KeepAboveOnTopLocked();
     m_dirty = true;
-    return m_windows.front().info.id;
+    return id;
 }
 
 void SimDesktop::RemoveWindow(WindowId id) {
@@ -104,6 +111,7 @@ void SimDesktop::Raise(WindowId id) {
                            [id](const Window& w) { return w.info.id == id; });
     if (it == m_windows.end()) return;
     std::rotate(m_windows.begin(), it, it + 1);
+    KeepAboveOnTopLocked();
     m_dirty = true;
 }
 

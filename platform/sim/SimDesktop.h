@@ -42,6 +42,7 @@ struct SimWindowSpec {
     std::vector<std::string> descendantTitles;
     std::uint32_t fill = 0x00C0C0C0;  // the window's pixels until something is painted
     std::uint32_t pid = 0;            // the owning process the window names; 0 unknown
+    bool above = false;               // kept above every window that is not (raising them does not lower it)
 };
 
 inline SimWindowSpec MakeWindowSpec(std::string className, std::string title, Rect rect,
@@ -82,7 +83,7 @@ public:
     void SetMinimised(WindowId id, bool minimised);
     void SetRect(WindowId id, const Rect& rect);  // keeps the pixels that still fit
     void SetDescendantTitles(WindowId id, std::vector<std::string> titles);
-    // Raises without activating.
+    // Raises without activating; a window not kept above stays below those that are.
     void Raise(WindowId id);
     // Activates without raising (a window manager may do either).
     void SetForeground(WindowId id);
@@ -150,6 +151,7 @@ public:
 private:
     struct Window {
         WindowInfo info;
+        bool above = false;
         std::vector<std::string> descendants;
         std::uint32_t fill = 0;
         SimImage pixels;
@@ -157,6 +159,7 @@ private:
 
     Window* Find(WindowId id);  // caller holds m_mutex
     void ComposeLocked();       // rebuilds m_screen when m_dirty
+    void KeepAboveOnTopLocked();  // windows kept above go first, each group in its order
     void Log(SimEvent ev);      // takes the lock, then calls the hook outside it
 
     mutable std::mutex m_mutex;
