@@ -12,6 +12,7 @@
 #include "platform/x11/ErrorTrap.h"
 #include "platform/x11/NormalisedCoords.h"
 #include "platform/x11/ScreenCapture.h"
+#include "platform/x11/Session.h"
 #include "platform/x11/WindowCapture.h"
 #include "platform/x11/WindowQuery.h"
 #include "platform/x11/XConnection.h"
@@ -286,6 +287,16 @@ void X11Desktop::SetWindowCapturePath(WindowCapturePath path) {
 bool X11Desktop::HasComposite() {
     TAVRIN_X11_LOCK(false);
     return m_state->windowCapture->CompositeAvailable();
+}
+
+bool X11Desktop::IsXWayland() {
+    TAVRIN_X11_LOCK(false);
+    return ServerIsXWayland(conn);
+}
+
+std::uint64_t X11Desktop::ConnectionResourceId() {
+    TAVRIN_X11_LOCK(0);
+    return XAllocID(conn.Dpy());
 }
 
 bool X11Desktop::LastCaptureUsedSharedMemory() {

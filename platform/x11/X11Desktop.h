@@ -84,6 +84,12 @@ class X11Desktop final : public IDesktop {
     void SetWindowCapturePath(WindowCapturePath path);
     // Whether the server offers Composite (0.2 or later), so covered windows can be read.
     bool HasComposite();
+    // Whether the X server is XWayland, the X server of a Wayland session: its input devices
+    // carry its name. Such a root cannot be copied; windows can.
+    bool IsXWayland();
+    // An id from this connection's resource range, to find the connection among the server's
+    // clients (tests count the pixmaps it holds).
+    std::uint64_t ConnectionResourceId();
     // Whether the last successful capture went through shared memory.
     bool LastCaptureUsedSharedMemory();
     // False once the connection to the X server is lost.

@@ -81,17 +81,22 @@ TEST_F(WindowCaptureTest, ACoveredWindowReadsWholeThroughItsCompositePixmap) {
     // Neither the window drawable nor the screen can see under the cover (a window never
     // redirected: once it is, its drawable reads its own contents too): the screen shows the
     // cover, the drawable whatever the server keeps there.
+    // XWayland keeps every window off-screen (its drawable reads whole) and its root reads black.
+    const bool xwayland = desktop->IsXWayland();
     ScreenImage image;
     desktop->SetWindowCapturePath(WindowCapturePath::Window);
     ASSERT_EQ(desktop->CaptureWindow(game, area, image), WindowCapture::Captured);
     EXPECT_EQ(desktop->LastCaptureMethod(), CaptureMethod::Window);
     EXPECT_EQ(At(image, 10, 10), Pattern(10, 10));
-    EXPECT_NE(At(image, 10, 250), Pattern(10, 250));
+    if (xwayland)
+        EXPECT_EQ(At(image, 10, 250), Pattern(10, 250));
+    else
+        EXPECT_NE(At(image, 10, 250), Pattern(10, 250));
     desktop->SetWindowCapturePath(WindowCapturePath::Root);
     ASSERT_EQ(desktop->CaptureWindow(game, area, image), WindowCapture::Captured);
     EXPECT_EQ(desktop->LastCaptureMethod(), CaptureMethod::Root);
-    EXPECT_EQ(At(image, 10, 10), Pattern(10, 10));
-    EXPECT_EQ(At(image, 10, 250), 0x00FF00u);
+    EXPECT_EQ(At(image, 10, 10), xwayland ? 0u : Pattern(10, 10));
+    EXPECT_EQ(At(image, 10, 250), xwayland ? 0u : 0x00FF00u);
 
     // The first composite copy redirects the window; the server then repaints what was covered.
     desktop->SetWindowCapturePath(WindowCapturePath::Automatic);
@@ -157,13 +162,16 @@ TEST_F(WindowCaptureTest, GoneHiddenAndResizedWindowsKeepTheContract) {
     EXPECT_EQ(desktop->CaptureWindow(kNoWindow, area, image), WindowCapture::NotAWindow);
     EXPECT_EQ(desktop->CaptureWindow(0x7FFFFF, area, image), WindowCapture::NotAWindow);
 
-    // A minimised managed window has nothing to show.
+    // A minimised managed window has nothing to show (weston's manager cannot minimise X
+    // windows).
+    if (!desktop->IsXWayland()) {
     TestWindowSpec spec;
     spec.title = "Iconic";
     const WindowId iconic = CreateShown(spec);
     apps->Iconify(iconic);
     ASSERT_TRUE(WaitUntil([&] { return !apps->Viewable(iconic); }));
     EXPECT_EQ(desktop->CaptureWindow(iconic, Listed(iconic)->rect, image), WindowCapture::Failed);
+    }
 
     // A window that changes size all the time: each copy is whole or failed, never a crash.
     desktop->SetWindowCapturePath(WindowCapturePath::Automatic);
@@ -194,7 +202,9 @@ TEST_F(WindowCaptureTest, ChurnLeavesNoPixmapOrSegmentBehind) {
     ASSERT_EQ(desktop->CaptureWindow(first, {0, 0, 200, 200}, image), WindowCapture::Captured);
     apps->Destroy(first);
     apps->Sync();
-    const long pixmapsBefore = apps->ServerPixmapCount();
+    // The desktop's own pixmaps (a manager keeps some of its own for frames, and may cache).
+    const std::uint64_t self = desktop->ConnectionResourceId();
+    const long pixmapsBefore = apps->ClientPixmapCount(self);
     const int segmentsBefore = OurSegments();
 
     for (int i = 0; i < 1000; ++i) {
@@ -207,7 +217,7 @@ TEST_F(WindowCaptureTest, ChurnLeavesNoPixmapOrSegmentBehind) {
     }
     apps->Sync();
     desktop->IsWindow(1);  // a round trip: the server has handled every request of the desktop
-    if (pixmapsBefore >= 0) EXPECT_EQ(apps->ServerPixmapCount(), pixmapsBefore);
+    if (pixmapsBefore >= 0) EXPECT_EQ(apps->ClientPixmapCount(self), pixmapsBefore);
     EXPECT_EQ(OurSegments(), segmentsBefore);
 }
 

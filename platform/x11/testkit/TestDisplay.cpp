@@ -162,6 +162,34 @@ long TestDisplay::ServerPixmapCount() {
 #endif
 }
 
+long TestDisplay::ClientPixmapCount(std::uint64_t resourceId) {
+#ifndef TAVRIN_HAVE_XRES
+    (void)resourceId;
+    return -1;
+#else
+    Display* dpy = m_impl->dpy;
+    int event = 0, error = 0;
+    if (!XResQueryExtension(dpy, &event, &error)) return -1;
+    XResClient* clients = nullptr;
+    int count = 0;
+    if (!XResQueryClients(dpy, &count, &clients)) return -1;
+    long pixmaps = -1;
+    for (int i = 0; i < count; ++i) {
+        if ((resourceId & ~clients[i].resource_mask) != clients[i].resource_base) continue;
+        XResType* types = nullptr;
+        int typeCount = 0;
+        pixmaps = 0;
+        if (!XResQueryClientResources(dpy, clients[i].resource_base, &typeCount, &types)) break;
+        const Atom pixmapType = XInternAtom(dpy, "PIXMAP", False);
+        for (int t = 0; t < typeCount; ++t)
+            if (types[t].resource_type == pixmapType) pixmaps += types[t].count;
+        XFree(types);
+    }
+    XFree(clients);
+    return pixmaps;
+#endif
+}
+
 void TestDisplay::Destroy(WindowId id) {
     XDestroyWindow(m_impl->dpy, Window(id));
     XSync(m_impl->dpy, False);

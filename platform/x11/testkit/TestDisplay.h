@@ -75,6 +75,8 @@ class TestDisplay {
     // Pixmaps that every client of the server holds, by the X-Resource extension; -1 when the
     // server does not offer it.
     long ServerPixmapCount();
+    // Pixmaps that the client owning the resource id holds; -1 when unknown.
+    long ClientPixmapCount(std::uint64_t resourceId);
     bool Viewable(WindowId id);
     // Where the window's own (0, 0) is on the screen, whatever frame a manager put around it.
     Point ClientOrigin(WindowId id);
