@@ -190,6 +190,20 @@ long TestDisplay::ClientPixmapCount(std::uint64_t resourceId) {
 #endif
 }
 
+void TestDisplay::PretendWindowManager(WindowId active) {
+    Impl& d = *m_impl;
+    Window check = XCreateSimpleWindow(d.dpy, d.root, 0, 0, 1, 1, 0, 0, 0);
+    const Atom checkAtom = d.Intern("_NET_SUPPORTING_WM_CHECK");
+    XChangeProperty(d.dpy, d.root, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&check), 1);
+    XChangeProperty(d.dpy, check, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&check), 1);
+    Window w = Window(active);
+    XChangeProperty(d.dpy, d.root, d.Intern("_NET_ACTIVE_WINDOW"), XA_WINDOW, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&w), 1);
+    XSync(d.dpy, False);
+}
+
 void TestDisplay::Destroy(WindowId id) {
     XDestroyWindow(m_impl->dpy, Window(id));
     XSync(m_impl->dpy, False);

@@ -72,6 +72,9 @@ class TestDisplay {
     // Replaces the root's RESOURCE_MANAGER property (empty: deletes it).
     void SetRootResources(const std::string& resources);
     bool WindowManagerRunning();
+    // Plays a minimal EWMH manager, as weston's is for XWayland: a check window and
+    // _NET_ACTIVE_WINDOW on the root, and neither _NET_CLIENT_LIST nor _NET_CLIENT_LIST_STACKING.
+    void PretendWindowManager(WindowId active);
     // Pixmaps that every client of the server holds, by the X-Resource extension; -1 when the
     // server does not offer it.
     long ServerPixmapCount();
