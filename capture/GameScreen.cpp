@@ -144,6 +144,11 @@ bool GameScreen::IsOwnWindow(WindowId id) const {
     return std::find(m_ownWindows.begin(), m_ownWindows.end(), id) != m_ownWindows.end();
 }
 
+bool GameScreen::IsOwnWindow(const WindowInfo& info) const {
+    const std::uint32_t pid = m_ownPid.load();
+    return IsOwnWindow(info.id) || (pid != 0 && info.pid == pid);
+}
+
 const char* GameScreen::WaitingStatus() const {
     // The same text lower-cased while a zoom reset is pending.
     return m_bZoomResetPending.load() ? " waiting" : kStatusWaiting;
@@ -165,7 +170,7 @@ bool GameScreen::FindGameWindow() {
 
     std::optional<WindowInfo> chosen;
     for (const WindowInfo& w : CollectCandidateWindows(m_desktop)) {
-        if (IsOwnWindow(w.id) || w.id == desktopWnd) continue;
+        if (IsOwnWindow(w) || w.id == desktopWnd) continue;
         chosen = w;
         break;
     }

@@ -52,12 +52,17 @@ public:
     // that follow it together.
     WindowSnapshot& Snapshot() { return m_snapshot; }
 
-    // The program's own top-level windows: never taken as the game window. Set by the program
-    // whenever it opens or closes a window of its own; any thread.
+    // The program's own top-level windows: never taken as the game window, even when they show
+    // a picture of the table (the guide does). Known by their ids, which the program sets
+    // whenever it opens or closes a window of its own, and by the process id they name
+    // (_NET_WM_PID), which catches the ones it forgot; any thread.
     void SetOwnWindows(std::vector<WindowId> ids);
     void AddOwnWindow(WindowId id);
     void RemoveOwnWindow(WindowId id);
+    // The program's own process id; 0 (the start) turns the test by process off.
+    void SetOwnProcess(std::uint32_t pid) { m_ownPid = pid; }
     bool IsOwnWindow(WindowId id) const;
+    bool IsOwnWindow(const WindowInfo& info) const;
 
     // The window accepted as the game window; kept across searches while it stays visible.
     WindowId PinnedWindow() const { return m_hPinnedWnd.load(); }
@@ -99,6 +104,7 @@ private:
 
     mutable std::mutex m_ownMutex;
     std::vector<WindowId> m_ownWindows;  // under m_ownMutex
+    std::atomic<std::uint32_t> m_ownPid{0};
 };
 
 // The windows that may be the game, in stacking order (topmost first): visible, not minimised,
