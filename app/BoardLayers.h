@@ -10,7 +10,7 @@
 #include "capture/GameLocator.h"
 #include "capture/GameScreen.h"
 #include "engine/Board.h"
-#include "vision/GameReader.h"
+#include "capture/GameReader.h"
 
 namespace tavrin {
 

@@ -13,7 +13,7 @@
 #include "practice/render/Scene.h"
 #include "vision/BmpFile.h"
 #include "vision/ExtBitmap.h"
-#include "vision/GameReader.h"
+#include "capture/GameReader.h"
 #include "tools/cli/ToolCli.h"
 #include "tools/read/ReadTool.h"
 
@@ -42,8 +42,7 @@ std::string tavrin::readtool::ReadGameArea(const CExtBitmap& image) {
     std::vector<Card> left, right;
     for (const Card& c : board.m_cardsOnTable)
         if (c.m_nY == 68) (c.m_nX < 150 ? left : right).push_back(c);
-    const bool newShoe =
-        board.m_bOnTable && reader.Templates().m_tmplNewShoe.MatchAt(image, 199, 485, g_clrTemplateKey, 45.0);
+    const bool newShoe = board.m_bOnTable && reader.NewShoeShown(image);
     std::string out = "{";
     out += "\"onTable\": " + std::string(Bool(board.m_bOnTable));
     out += ", \"dealer\": " + CardList(dealer);
