@@ -71,6 +71,7 @@ CTavrinDlg::CTavrinDlg(IDesktop& desktop, IGameAccess* game, QWidget* parent)
         m_game = m_ownGame.get();
     }
     m_options.Load();
+    m_packText = m_layers->UsePack(*m_board, m_options.TemplatePack).text;
     m_loop = std::make_unique<ControlLoop>(*m_board, m_options, *m_game, m_desktop,
                                            static_cast<ITimerHost&>(*this),
                                            static_cast<IControlView&>(*this));
@@ -84,6 +85,7 @@ CTavrinDlg::CTavrinDlg(IDesktop& desktop, IGameAccess* game, QWidget* parent)
     m_panel = new CBoardPanel(*m_board, Client());
     m_panel->move(0, 0);
     m_panel->lower();
+    m_panel->setToolTip(QString::fromStdString(m_packText));
     m_tickerHost = new QWidget(Client());
     m_tickerHost->setObjectName(QStringLiteral("ctl%1").arg(kTickerHostId));
     m_tickerHost->hide();
@@ -265,6 +267,7 @@ void CTavrinDlg::OnOptions() {
 void CTavrinDlg::OnAbout() {
     CAboutDlg about(this);
     about.m_openUrl = m_openUrl;
+    about.ShowTemplatePack(QString::fromStdString(m_packText));
     about.exec();
 }
 

@@ -90,6 +90,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void ClientResized() override;
 
+    // What the reader reads with: the built-in templates, a pack, or why a pack was refused.
+    const std::string& TemplatePackText() const { return m_packText; }
+
 private:
     // IControlView
     void EnableButton(int buttonId, bool enable) override;
@@ -135,6 +138,7 @@ private:
     bool m_bInitDone = false;
     bool m_bTickerStarted = false;
     bool m_bTopmost = false;
+    std::string m_packText;
 };
 
 }  // namespace tavrin

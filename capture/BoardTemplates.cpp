@@ -4,7 +4,9 @@
 
 namespace tavrin {
 
-BoardTemplates::BoardTemplates(const TemplateSet& set) {
+BoardTemplates::BoardTemplates(const TemplateSet& set) { Load(set); }
+
+void BoardTemplates::Load(const TemplateSet& set) {
     using namespace readmap;
     for (int i = 0; i < 13; ++i) {
         set.Load(kRankBlack2 + i, m_tmplRankBlack[static_cast<std::size_t>(i)]);

@@ -12,6 +12,8 @@ namespace tavrin {
 
 struct BoardTemplates {
     explicit BoardTemplates(const TemplateSet& set = *TemplateSet::Embedded());
+    // Loads every picture again from `set`.
+    void Load(const TemplateSet& set);
     BoardTemplates(const BoardTemplates&) = delete;
     BoardTemplates& operator=(const BoardTemplates&) = delete;
 

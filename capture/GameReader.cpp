@@ -97,6 +97,13 @@ GameReader::Matchers::Matchers(const BoardTemplates& t, const TemplateSet& set)
 GameReader::GameReader(std::shared_ptr<const TemplateSet> templates)
     : m_set(templates ? std::move(templates) : TemplateSet::Embedded()) {}
 
+void GameReader::UseTemplates(std::shared_ptr<const TemplateSet> templates) {
+    if (!templates) return;
+    m_set = std::move(templates);
+    m_t.Load(*m_set);
+    m_match = Matchers(m_t, *m_set);
+}
+
 bool GameReader::NewShoeShown(const CExtBitmap& image) const {
     return m_match.newShoe.Test(image, Only(kNewShoe).x, Only(kNewShoe).y);
 }

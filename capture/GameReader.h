@@ -28,6 +28,8 @@ public:
     // Reads with the embedded templates, or with `templates` (a pack on top of them).
     explicit GameReader(std::shared_ptr<const TemplateSet> templates = TemplateSet::Embedded());
     void SetCapture(CaptureFn capture) { m_capture = std::move(capture); }
+    // Reads with `templates` from now on (a pack loaded at start). Not while a read runs.
+    void UseTemplates(std::shared_ptr<const TemplateSet> templates);
 
     // The whole read: the mouse-button guard, the capture, then ReadCapture. Always true; what
     // was seen is in the board's fields (m_bOnTable says whether the table was read).

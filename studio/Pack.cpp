@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "capture/ReadingMap.h"
+#include "log/Log.h"
 #include "practice/render/Json.h"
 #include "vision/BmpFile.h"
 
@@ -237,6 +238,27 @@ bool WritePack(const std::string& dir, const PackManifest& manifest,
     j << "}\n}\n";
     const std::string text = j.str();
     return write(fs::path(dir) / "pack.json", text.data(), text.size());
+}
+
+PackStatus UseConfiguredPack(const std::string& setting, TemplateSet& set) {
+    PackStatus status;
+    const std::string dir = ResolvePackDir(setting);
+    if (dir.empty()) {
+        status.text = "Templates: built in";
+        return status;
+    }
+    PackManifest manifest;
+    std::string error;
+    if (!LoadPack(dir, set, manifest, error)) {
+        status.refused = true;
+        status.text = "Template pack refused: " + error + "; reading with the built-in templates";
+        LogWarning(LogCategory::Packs, status.text);
+        return status;
+    }
+    status.used = true;
+    status.text = "Template pack: " + manifest.name + " (" + dir + ")";
+    LogInfo(LogCategory::Packs, status.text);
+    return status;
 }
 
 std::string NowUtc() {

@@ -43,6 +43,17 @@ bool ReadManifest(const std::string& dir, PackManifest& manifest, std::string& e
 bool WritePack(const std::string& dir, const PackManifest& manifest,
                const std::map<int, std::vector<std::uint8_t>>& templates, std::string& error);
 
+// The program's start: the pack the TemplatePack setting names, loaded on top of `set`. `text`
+// says what the program reads with, for the status tooltip and the About box: the built-in
+// templates, the pack's name and folder, or why the pack was refused (naming the file) and that
+// the built-in templates are used instead. The outcome is logged once.
+struct PackStatus {
+    bool used = false;
+    bool refused = false;
+    std::string text;
+};
+PackStatus UseConfiguredPack(const std::string& setting, TemplateSet& set);
+
 // Now as an ISO 8601 UTC time.
 std::string NowUtc();
 

@@ -139,6 +139,32 @@ TEST_F(PackTest, WrittenPacksLoadBack) {
     EXPECT_DOUBLE_EQ(set.Tolerance(readmap::kHitMark), 33.3);
 }
 
+TEST_F(PackTest, AtStartANamedPackIsUsedAndARefusedOneLeavesTheBuiltInTemplates) {
+    ::setenv("XDG_DATA_HOME", m_dir.c_str(), 1);
+    const fs::path named = m_dir / "tavrin" / "packs" / "night";
+    fs::create_directories(named);
+    const readmap::Entry& e = readmap::At(readmap::kTableMark);
+    Write(named / "pack.json", R"({"name": "night", "format": 1})");
+    Write(named / "5222.bmp", Bmp(e.w, e.h));
+
+    TemplateSet used;
+    const studio::PackStatus ok = studio::UseConfiguredPack("night", used);
+    EXPECT_TRUE(ok.used);
+    EXPECT_EQ(ok.text, "Template pack: night (" + named.string() + ")");
+    EXPECT_TRUE(used.Replaced(readmap::kTableMark));
+
+    Write(named / "5222.bmp", Bmp(e.w, e.h + 1));
+    TemplateSet refused;
+    const studio::PackStatus bad = studio::UseConfiguredPack("night", refused);
+    EXPECT_TRUE(bad.refused);
+    EXPECT_NE(bad.text.find((named / "5222.bmp").string()), std::string::npos) << bad.text;
+    EXPECT_NE(bad.text.find("built-in templates"), std::string::npos);
+    EXPECT_FALSE(refused.Replaced(readmap::kTableMark));
+
+    TemplateSet none;
+    EXPECT_EQ(studio::UseConfiguredPack("", none).text, "Templates: built in");
+}
+
 TEST(ResolvePackDir, AbsolutePathsStandAndNamesLiveUnderTheDataHome) {
     ::setenv("XDG_DATA_HOME", "/data", 1);
     EXPECT_EQ(studio::ResolvePackDir(""), "");
