@@ -17,6 +17,8 @@ namespace {
 
 // The orange test of the edge check: the colour tolerance the embedded edge images are searched with.
 int EdgeColourTolerance() { return static_cast<int>(readmap::At(readmap::kEdgeImageA).tolerance); }
+// The panel's dismiss click keeps this far inside its button.
+constexpr int kPanelClickInset = 3;
 
 constexpr COLORREF kDarkGrey = 0x00212121;
 constexpr COLORREF kBlack = 0x00000000;
@@ -303,8 +305,13 @@ bool GameScreen::CheckResultPanel(bool click, const std::function<bool()>& stopR
     const readmap::Offsets& r = readmap::kPanelEdgeSearch;
     if (!FindEdge(ox + r.left, oy + r.top, ox + r.right, oy + r.bottom, pt)) return false;
     if (!VerifyEdge(pt.x, pt.y)) return false;
+    // The button spans (11, -6) to (123, 21) from the edge. The click keeps kPanelClickInset
+    // pixels inside it: the edge is found to the pixel, but a page may place its hit rectangle a
+    // pixel off its picture (a fractional canvas offset rounds either way), and a click on the
+    // button's last column then lands on nothing.
     if (click)
-        RandomClickInRect(m_desktop, m_hWnd.load(), pt.x + 11, pt.y - 6, pt.x + 123, pt.y + 21,
+        RandomClickInRect(m_desktop, m_hWnd.load(), pt.x + 11 + kPanelClickInset, pt.y - 6 + kPanelClickInset,
+                          pt.x + 123 - kPanelClickInset, pt.y + 21 - kPanelClickInset,
                           MouseButton::Left, RestoreCursor::Yes, ClickCount::Single, 0, 0,
                           stopRequested);
     return true;
