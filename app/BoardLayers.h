@@ -12,7 +12,8 @@
 #include "capture/GameLocator.h"
 #include "capture/GameScreen.h"
 #include "engine/Board.h"
-#include "vision/GameReader.h"
+#include "capture/GameReader.h"
+#include "studio/Pack.h"
 
 namespace tavrin {
 
@@ -35,6 +36,20 @@ struct BoardLayers {
         board.SetLocator(&locator);
         board.SetPlayer(&hook);
         board.SetPainter(&painter);
+    }
+
+    // Loads the pack the TemplatePack setting names on top of the embedded templates and hands
+    // it to the reader, the play step and the locator; a refused pack leaves them all on the
+    // embedded set. Call after Install and before the first read.
+    studio::PackStatus UsePack(CTavrinBoard& board, const std::string& setting) {
+        auto set = std::make_shared<TemplateSet>();
+        studio::PackStatus status = studio::UseConfiguredPack(setting, *set);
+        if (status.used) {
+            reader.UseTemplates(set);
+            player.LoadTemplates(*set);
+            if (board.m_screen) board.m_screen->SetTemplates(*set);
+        }
+        return status;
     }
 
     IDesktop& desktop;

@@ -88,6 +88,7 @@ CTavrinDlg::CTavrinDlg(IDesktop& desktop, IGameAccess* game, QWidget* parent)
         m_game = m_ownGame.get();
     }
     m_options.Load();
+    m_packText = m_layers->UsePack(*m_board, m_options.TemplatePack).text;
     m_loop = std::make_unique<ControlLoop>(*m_board, m_options, *m_game, m_desktop,
                                            static_cast<ITimerHost&>(*this),
                                            static_cast<IControlView&>(*this));
@@ -108,6 +109,7 @@ CTavrinDlg::CTavrinDlg(IDesktop& desktop, IGameAccess* game, QWidget* parent)
     m_panel = new CBoardPanel(*m_board, Client());
     m_panel->move(0, 0);
     m_panel->lower();
+    m_panel->setToolTip(QString::fromStdString(m_packText));
     m_tickerHost = new QWidget(Client());
     m_tickerHost->setObjectName(QStringLiteral("ctl%1").arg(kTickerHostId));
     m_tickerHost->hide();
@@ -322,6 +324,7 @@ void CTavrinDlg::OnOptions() {
 void CTavrinDlg::OnAbout() {
     CAboutDlg about(this);
     about.m_openUrl = m_openUrl;
+    about.ShowTemplatePack(QString::fromStdString(m_packText));
     about.exec();
 }
 

@@ -106,6 +106,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void ClientResized() override;
 
+    // What the reader reads with: the built-in templates, a pack, or why a pack was refused.
+    const std::string& TemplatePackText() const { return m_packText; }
+
 private:
     // IControlView
     void EnableButton(int buttonId, bool enable) override;
@@ -169,6 +172,7 @@ private:
     bool m_bPlaced = false;  // restored from the settings or moved beside the game
     QPoint m_ptSaved;
     bool m_bMoveOnShow = false;
+    std::string m_packText;
 };
 
 }  // namespace tavrin
