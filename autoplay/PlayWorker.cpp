@@ -3,6 +3,7 @@
 
 #include "autoplay/PlayWorker.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <string>
@@ -81,13 +82,19 @@ void PlayWorker::Run(CTavrinBoard& board, std::shared_ptr<PlayThread> self) {
 }
 
 void PlayWorker::JoinAbandoned() {
+    // The records stay listed until their threads have ended: a worker finds its own stop flag
+    // through the list, and one that lost its entry while it still ran would click on.
     std::vector<std::shared_ptr<PlayThread>> abandoned;
     {
         std::lock_guard<std::mutex> hold(m_mutex);
-        abandoned.swap(m_abandoned);
+        abandoned = m_abandoned;
     }
     for (auto& t : abandoned)
         if (t->thread.joinable()) t->thread.join();
+    std::lock_guard<std::mutex> hold(m_mutex);
+    std::erase_if(m_abandoned, [&](const std::shared_ptr<PlayThread>& t) {
+        return std::find(abandoned.begin(), abandoned.end(), t) != abandoned.end();
+    });
 }
 
 void PlayWorker::Start(CTavrinBoard& board) {
