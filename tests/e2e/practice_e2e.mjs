@@ -196,7 +196,11 @@ async function caseScroll(session) {
   const PLAY_HINT = [66], PLAY_HINT_OFF = [69];
   await waitFor('the table read', () => programLog().includes('panel: the table is read') && session.findFace(PLAY_HINT), 30000);
   await sleep(2500); // Always hint: the markers and the words come with the next reads
-  windowShot(session, path.join(artifacts, 'panel-advice.png'));
+  const { g, shot } = windowShot(session, path.join(artifacts, 'panel-advice.png'));
+  // The guide's opening picture: the browser's table and the program beside it.
+  const width = Math.min(shot.width, g.x + g.width + 12);
+  const height = Math.min(shot.height, 760);
+  fs.writeFileSync(path.join(artifacts, 'main-window.png'), encodePng({ width, height, pixel: (x, y) => shot.pixel(x, y) }));
   const cardsShown = whiteInPanel(session);
   log(`table read; ${cardsShown} white pixels of cards on the panel`);
   if (cardsShown < 100) throw new Error('the panel shows no cards while the table is read');
