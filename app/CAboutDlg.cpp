@@ -91,6 +91,16 @@ CAboutDlg::CAboutDlg(std::string webAddress, std::string contactAddress, QWidget
               Du(7, 99, 223, 37));
 }
 
+void CAboutDlg::ShowTemplatePack(const QString& text) {
+    setFixedSize(Du(0, 0, 245, 154).size());
+    QLabel* label = AddLabel(this, text, Du(7, 139, 231, 12), Qt::AlignLeft);
+    label->setWordWrap(true);
+    label->setObjectName(QStringLiteral("templatePack"));
+    QFont small = label->font();
+    small.setPixelSize(11);
+    label->setFont(small);
+}
+
 void CAboutDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter painter(this);

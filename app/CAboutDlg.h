@@ -30,6 +30,9 @@ public:
     QRect WebLinkRect() const { return m_rcWeb; }
     QRect ContactLinkRect() const { return m_rcContact; }
 
+    // Adds a line under the notices saying which templates the reader uses.
+    void ShowTemplatePack(const QString& text);
+
     // Replaces the browser (tests).
     std::function<void(const std::string&)> m_openUrl;
 

@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include "app/BoardLayers.h"
+#include "statistics/StatisticsWindow.h"
 #include "app/CAboutDlg.h"
 #include "app/GuideViewer.h"
 #include "app/core/BoardGameAccess.h"
@@ -60,6 +61,22 @@ QIcon ProgramIcon() {
     return picture.isNull() ? QIcon() : QIcon(picture);
 }
 
+namespace {
+
+// The session's record: the options that shape play, as "Key=value" pairs, and the pack in use.
+history::SessionRecord HistorySession(const ProgramOptions& o) {
+    history::SessionRecord session;
+    session.startedAt = history::NowMs();
+    session.settings = "CardCount=" + std::to_string(o.CardCount) + "; BetValue=" + std::to_string(o.bMeldImmediately) +
+                       "; BaseBet=" + std::to_string(o.value1) + "; SplitAAOnly=" + std::to_string(o.SplitAAOnly) +
+                       "; BuyInsurance=" + std::to_string(o.BuyInsurance) + "; UseWild=" + std::to_string(o.UseWild) +
+                       "; PlaySpeed=" + std::to_string(o.PlaySpeed);
+    session.pack = o.TemplatePack;
+    return session;
+}
+
+}  // namespace
+
 CTavrinDlg::CTavrinDlg(IDesktop& desktop, IGameAccess* game, QWidget* parent)
     : CSkinDialog(kSkinBitmap, parent), m_desktop(desktop),
       m_layers(std::make_unique<BoardLayers>(desktop)),
@@ -72,9 +89,15 @@ CTavrinDlg::CTavrinDlg(IDesktop& desktop, IGameAccess* game, QWidget* parent)
         m_game = m_ownGame.get();
     }
     m_options.Load();
+    m_packText = m_layers->UsePack(*m_board, m_options.TemplatePack).text;
     m_loop = std::make_unique<ControlLoop>(*m_board, m_options, *m_game, m_desktop,
                                            static_cast<ITimerHost&>(*this),
                                            static_cast<IControlView&>(*this));
+    m_history = std::make_unique<history::HistoryRecorder>(history::DefaultHistoryPath(),
+                                                           HistorySession(m_options));
+    m_history->SetEnabled(m_options.KeepHandHistory != 0);
+    m_layers->hook.SetRecorder(m_history.get());
+    m_loop->SetHistory(m_history.get());
 
     setWindowTitle(QString::fromLatin1(kCaption));
     // A normal application window (not a dialog transient for some hidden owner), so window
@@ -87,6 +110,7 @@ CTavrinDlg::CTavrinDlg(IDesktop& desktop, IGameAccess* game, QWidget* parent)
     m_panel = new CBoardPanel(*m_board, Client());
     m_panel->move(0, 0);
     m_panel->lower();
+    m_panel->setToolTip(QString::fromStdString(m_packText));
     m_tickerHost = new QWidget(Client());
     m_tickerHost->setObjectName(QStringLiteral("ctl%1").arg(kTickerHostId));
     m_tickerHost->hide();
@@ -107,6 +131,13 @@ CTavrinDlg::~CTavrinDlg() {
     for (auto& [id, timer] : m_timers) timer->stop();
     // The worker stops before the delegates it runs through go away.
     m_board.reset();
+}
+
+void CTavrinDlg::OnStatistics() {
+    // What the recorder still holds joins the file first, so the window shows the latest hand.
+    if (m_history) m_history->Flush();
+    StatisticsWindow window(history::DefaultHistoryPath(), this);
+    window.exec();
 }
 
 int CTavrinDlg::DoModal() {
@@ -135,6 +166,7 @@ void CTavrinDlg::BuildMenus() {
 
     QMenu* help = m_menuBar->addMenu(tr("&Help"));
     help->addAction(tr("&About..."), this, [this] { Dispatch(kCmdAbout); });
+    help->addAction(tr("&Statistics..."), this, [this] { OnStatistics(); });
     help->addSeparator();
     m_supportItems[kCmdWebsite] = help->addAction(tr("&Website"), this, [this] { Dispatch(kCmdWebsite); });
     QAction* guide = help->addAction(tr("&Instructions"), this, [this] { Dispatch(kCmdInstructions); });
@@ -293,6 +325,7 @@ void CTavrinDlg::OnOptions() {
 void CTavrinDlg::OnAbout() {
     CAboutDlg about(this);
     about.m_openUrl = m_openUrl;
+    about.ShowTemplatePack(QString::fromStdString(m_packText));
     about.exec();
 }
 

@@ -81,6 +81,8 @@ public:
     void OnCollapse();
     void OnOptions();
     void OnAbout();
+    // Help > Statistics...: the hand history in a window of its own.
+    void OnStatistics();
     void OnRestore();
     void OnRoomCommand(int command);
     void OnSupportCommand(int command);
@@ -104,6 +106,9 @@ protected:
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void ClientResized() override;
+
+    // What the reader reads with: the built-in templates, a pack, or why a pack was refused.
+    const std::string& TemplatePackText() const { return m_packText; }
 
 private:
     // IControlView
@@ -144,6 +149,8 @@ private:
 
     IDesktop& m_desktop;
     CSystemTray m_tray;
+    // The hand history outlives the board, whose reads and steps feed it until the worker stops.
+    std::unique_ptr<history::HistoryRecorder> m_history;
     // The board's delegates outlive the board (its destruction stops the worker through them).
     std::unique_ptr<BoardLayers> m_layers;
     std::unique_ptr<CTavrinBoard> m_board;
@@ -167,6 +174,7 @@ private:
     QPoint m_ptSaved;
     bool m_bMoveOnShow = false;
     LogOnChange m_logStatus{LogLevel::Info, LogCategory::General};
+    std::string m_packText;
 };
 
 }  // namespace tavrin

@@ -25,8 +25,9 @@ constexpr int kMaxHintRetries = 10;
 constexpr std::uint32_t kHoldStopMs = 3000;
 constexpr double kHoldMoveTolerance = 15.0;
 constexpr int kMinPlaySpeed = 200;
-constexpr std::uint32_t kReadingStatusMs = 3000;  // how long "Reading: <title>" stays
 constexpr std::uint32_t kNoticeMs = 5000;
+constexpr std::uint32_t kHistoryNoticeMs = 6000;
+constexpr std::uint32_t kReadingStatusMs = 3000;  // how long "Reading: <title>" stays
 
 std::uint32_t PauseMs(const CTavrinBoard& board) {
     const int pause = board.m_nPauseMs.load();
@@ -86,6 +87,15 @@ void ControlLoop::Start() {
 }
 
 void ControlLoop::SetStatus() {
+    // A notice of the hand history shows for a while, also during play.
+    if (m_history) {
+        std::string notice = m_history->TakeNotice();
+        if (!notice.empty()) {
+            m_notice = std::move(notice);
+            m_dwNoticeUntil = m_desktop.TickCount() + kHistoryNoticeMs;
+            m_bNoticeWhilePlaying = true;
+        }
+    }
     std::string status;
     {
         std::lock_guard<std::recursive_mutex> hold(m_board.m_lock);
@@ -94,10 +104,7 @@ void ControlLoop::SetStatus() {
     UpdateAdvice();
     // While auto-play runs the play step's own texts stand; idle, what the user can do comes
     // first, then which window is read, then (collapsed, without the panel) the advice.
-    if (!m_notice.empty() && !m_bPlaying && m_desktop.TickCount() - m_dwNoticeTick < kNoticeMs) {
-        // Why auto-play just stopped stays in view a while, over the reads that follow.
-        status = m_notice;
-    } else if (!m_board.m_bAutoPlay) {
+    if (!m_board.m_bAutoPlay) {
         const char* fix = ProblemStatus(m_problem);
         if (*fix != '\0')
             status = fix;
@@ -106,7 +113,21 @@ void ControlLoop::SetStatus() {
         else if (!m_view.IsPanelExpanded() && !m_strAdvice.empty())
             status = m_strAdvice;
     }
+    // A notice stays in view over the reads that follow until its time is up.
+    if (!m_notice.empty()) {
+        if (static_cast<std::int32_t>(m_dwNoticeUntil - m_desktop.TickCount()) <= 0)
+            m_notice.clear();
+        else if (!m_bPlaying || m_bNoticeWhilePlaying)
+            status = m_notice;
+    }
     m_view.SetStatusText(0, status);
+}
+
+void ControlLoop::ShowNotice(const std::string& text) {
+    m_notice = text;
+    m_dwNoticeUntil = m_desktop.TickCount() + kNoticeMs;
+    m_bNoticeWhilePlaying = false;
+    SetStatus();
 }
 
 void ControlLoop::UpdateAdvice() {
@@ -196,12 +217,6 @@ void ControlLoop::ApplyButtonStates() {
         m_view.EnableButton(kBtnStartStop, false);
     m_view.EnableButton(kBtnShowHint, usable && !m_bPlaying && m_view.IsPanelExpanded());
     m_view.EnableButton(kBtnPlayHint, usable && !m_bPlaying);
-}
-
-void ControlLoop::ShowNotice(const std::string& text) {
-    m_notice = text;
-    m_dwNoticeTick = m_desktop.TickCount();
-    SetStatus();
 }
 
 void ControlLoop::OnStartStop() {
@@ -454,6 +469,7 @@ void ControlLoop::ApplyOptions(bool bStartup) {
         if (const std::string sound = ResolveSoundFile(m_options.SoundFile); !sound.empty())
             m_view.PlaySoundFile(sound);
 
+    if (m_history) m_history->SetEnabled(m_options.KeepHandHistory != 0);
     m_board.m_bPlayAgain = m_options.AlwaysPlayAgain != 0;
     if (m_options.PlaySpeed < kMinPlaySpeed) m_options.PlaySpeed = kMinPlaySpeed;
     {

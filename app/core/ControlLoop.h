@@ -13,6 +13,7 @@
 
 #include "app/core/TableState.h"
 #include "engine/Board.h"
+#include "history/HistoryRecorder.h"
 #include "platform/Desktop.h"
 #include "settings/ProgramOptions.h"
 
@@ -127,6 +128,11 @@ public:
     // this directly, so a stop request can never turn into a start.
     void StopPlaying();
 
+    // The hand history: switched on and off with "Keep a hand history" whenever the options are
+    // applied, and its notices (a damaged file set aside, the history turned off) shown once in
+    // the status line for a few seconds. Null for none; it must outlive the loop.
+    void SetHistory(history::HistoryRecorder* recorder) { m_history = recorder; }
+
     bool IsPlaying() const { return m_bPlaying; }
     TableProblem Problem() const { return m_problem; }
     const std::string& AdviceText() const { return m_strAdvice; }
@@ -141,13 +147,6 @@ private:
     void OnKeepFront();
     bool GameWindowGone();
     void SetStatus();
-    // Gathers the facts about the chosen window after an idle read and diagnoses them; when no
-    // table is read the board's table, prompt and markers are dropped so the panel shows no
-    // stale state.
-    void UpdateTableState();
-    // Show Hint and Play Hint act only on a read table; Start needs a game window.
-    void ApplyButtonStates();
-    void UpdateAdvice();
     // Each stops auto-play and answers true when its reason is there.
     bool CheckHold();
     bool TakeStopKey();
@@ -155,6 +154,13 @@ private:
     void GrabStopKey();
     // Shows a status text for a few seconds while auto-play is off.
     void ShowNotice(const std::string& text);
+    // Gathers the facts about the chosen window after an idle read and diagnoses them; when no
+    // table is read the board's table, prompt and markers are dropped so the panel shows no
+    // stale state.
+    void UpdateTableState();
+    // Show Hint and Play Hint act only on a read table; Start needs a game window.
+    void ApplyButtonStates();
+    void UpdateAdvice();
 
     CTavrinBoard& m_board;
     ProgramOptions& m_options;
@@ -167,6 +173,8 @@ private:
     int m_nHintRetries = 0;
     std::uint32_t m_dwStartTick = 0;  // tick of the last Start (monotonic, immune to clock changes)
 
+    history::HistoryRecorder* m_history = nullptr;
+    std::uint32_t m_dwNoticeUntil = 0;
     TableProblem m_problem = TableProblem::NoGame;
     WindowId m_readWindow = kNoWindow;   // the window whose table was last read
     Rect m_rcLastArea;                   // its game area then
@@ -184,8 +192,10 @@ private:
     // The stop key grabbed on the desktop ("" when none could be).
     std::string m_grabbedStopKey;
     bool m_bStopKeyTried = false;
+    // Shown in place of the status until m_dwNoticeUntil: why auto-play stopped (while idle) or
+    // what happened to the hand history (also during play).
     std::string m_notice;
-    std::uint32_t m_dwNoticeTick = 0;
+    bool m_bNoticeWhilePlaying = false;
 };
 
 }  // namespace tavrin
