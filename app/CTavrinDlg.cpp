@@ -23,6 +23,7 @@
 #include "board/CBoardPanel.h"
 #include "board/PanelPictures.h"
 #include "capture/GameScreen.h"
+#include "log/Log.h"
 #include "settings/Config.h"
 #include "settings/Paths.h"
 #include "settings/dialog/OptionsDialog.h"
@@ -517,10 +518,14 @@ void CTavrinDlg::SetStartStopLook(bool stop) {
 }
 
 void CTavrinDlg::SetStatusText(int slot, const std::string& text) {
+    // Each new status goes to the log once, so a session can be followed afterwards.
+    if (slot == 0) m_logStatus.Report("status: " + text);
     CSkinDialog::SetStatusText(slot, QString::fromStdString(text), true);
 }
 
 void CTavrinDlg::ShowTableProblem(TableProblem problem, const std::string& text) {
+    LogInfo(LogCategory::General, text.empty() ? std::string("panel: the table is read")
+                                               : "panel: no table read (" + text + ")");
     if (m_panel) m_panel->SetNote(QString::fromStdString(text));
     // At the first start (no remembered place) and whenever the window lies over the game, it
     // moves beside the game window: the reader must never see the program's own pixels.

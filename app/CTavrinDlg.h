@@ -12,6 +12,7 @@
 
 #include "app/core/ControlLoop.h"
 #include "app/core/WindowRules.h"
+#include "log/Log.h"
 #include "settings/ProgramOptions.h"
 #include "ui/CSkinDialog.h"
 #include "ui/CSystemTray.h"
@@ -172,6 +173,7 @@ private:
     bool m_bPlaced = false;  // restored from the settings or moved beside the game
     QPoint m_ptSaved;
     bool m_bMoveOnShow = false;
+    LogOnChange m_logStatus{LogLevel::Info, LogCategory::General};
     std::string m_packText;
 };
 

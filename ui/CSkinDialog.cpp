@@ -73,7 +73,8 @@ void CSkinDialog::SetClientSize(int width, int height) { m_client->setFixedSize(
 bool CSkinDialog::SetStatusText(int slot, const QString& text, bool redraw) {
     if (slot != 0 && slot != 1) return false;
     m_strStatusText[slot] = text;
-    if (redraw) m_client->update(m_rcStatus[slot]);
+    // Slot 0 may run across slot 1's place while that is empty.
+    if (redraw) m_client->update(m_rcStatus[slot].united(m_rcStatus[1]));
     return true;
 }
 
@@ -107,10 +108,12 @@ void CSkinDialog::PaintClient(QPainter& painter) {
     }
     painter.setFont(m_fontStatus);
     painter.setPen(QColor(255, 255, 255));
-    for (int slot = 0; slot < 2; ++slot) {
-        painter.drawText(m_rcStatus[slot], Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         m_strStatusText[slot]);
-    }
+    // While slot 1 is empty (no play time shown) slot 0 may use the whole strip, so that the
+    // longer instructions ("Scroll the game fully into view") are not cut off.
+    QRect slot0 = m_rcStatus[0];
+    if (m_strStatusText[1].isEmpty()) slot0.setRight(m_rcStatus[1].right());
+    painter.drawText(slot0, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_strStatusText[0]);
+    painter.drawText(m_rcStatus[1], Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_strStatusText[1]);
 }
 
 }  // namespace tavrin

@@ -20,6 +20,7 @@ public:
         if (rc.IsEmpty()) return std::nullopt;
         return rc;
     }
+    bool GameLocated() override { return m_board.m_screen && m_board.m_screen->HasOrigin(); }
     bool ZoomResetSent() override {
         if (!m_board.m_screen || m_board.m_screen->ZoomResetPending() || !m_board.Desktop()) return false;
         const auto info = m_board.Desktop()->GetWindow(m_board.m_hGameWnd.load());

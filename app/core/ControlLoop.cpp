@@ -152,6 +152,7 @@ void ControlLoop::UpdateTableState() {
         std::lock_guard<std::recursive_mutex> hold(m_board.m_lock);
         read = current != kNoWindow && (m_board.m_bOnTable || m_board.m_bShowMessage);
     }
+    read = read && m_game.GameLocated();
     // A new window that shows no table while the one read before still exists: the facts are
     // those of the old one (covered, minimised, scrolled), which is what the user must fix.
     if (!read && id != m_readWindow && m_readWindow != kNoWindow && m_desktop.IsWindow(m_readWindow))

@@ -58,8 +58,11 @@ public:
     virtual bool ReadGameLocked() = 0;
     // False while the primary mouse button is held down.
     virtual bool CanAct() = 0;
-    // The game area's screen rectangle while it is located; none otherwise.
+    // The game area's screen rectangle while it is located; none otherwise (or when unknown).
     virtual std::optional<Rect> GameArea() { return std::nullopt; }
+    // Whether the last locate found the game area in the chosen window. A read that failed to
+    // locate it leaves the board's table flags as they were, so this is what tells them stale.
+    virtual bool GameLocated() { return true; }
     // The chosen window is a browser and its zoom reset (Ctrl+0) has been sent.
     virtual bool ZoomResetSent() { return false; }
     // Whether the window is one of the program's own (never read as the game).

@@ -97,9 +97,13 @@ public:
         return !m_desktop.IsButtonDown(m_desktop.ButtonsSwapped() ? MouseButton::Right
                                                                   : MouseButton::Left);
     }
+    // Like the real locate: the anchor is lost while the table is not seen, and the board's
+    // table flags keep their last values.
+    bool GameLocated() override { return located; }
 
     WindowId gameWindow = kNoWindow;
     bool onTable = true;
+    bool located = true;
     int finds = 0;
     int reads = 0;
 

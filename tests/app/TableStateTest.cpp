@@ -141,8 +141,13 @@ TEST_F(TableStateLoop, LosingTheTableDropsTheStaleTableAndNamesTheFix) {
     EXPECT_TRUE(board.m_bShowTable);
     EXPECT_TRUE(Enabled(kBtnPlayHint));
 
-    // The page scrolls: the anchor is gone and the table is not seen any more.
-    game.onTable = false;
+    // The page scrolls: the anchor is gone; the board's flags still say "on the table".
+    game.located = false;
+    {
+        std::lock_guard<std::recursive_mutex> hold(board.m_lock);
+        board.m_bOnTable = true;
+    }
+    game.onTable = true;
     timers.Advance(900);
     EXPECT_EQ(loop->Problem(), TableProblem::ScrollIntoView);
     EXPECT_FALSE(board.m_bShowTable) << "no stale cards on the panel";
@@ -158,7 +163,7 @@ TEST_F(TableStateLoop, LosingTheTableDropsTheStaleTableAndNamesTheFix) {
     EXPECT_EQ(view.status[0], "Bring the browser to the front");
 
     desktop.SetMinimised(gameWindow, false);
-    game.onTable = true;
+    game.located = true;
     timers.Advance(1800);
     EXPECT_EQ(loop->Problem(), TableProblem::None);
     EXPECT_TRUE(Enabled(kBtnPlayHint));

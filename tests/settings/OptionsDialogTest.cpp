@@ -330,5 +330,15 @@ TEST_F(OptionsDialogTest, IconKeyColourBecomesTransparent) {
     }
 }
 
+// Writes the picture of the dialog that the user guide shows, when asked to
+// (TAVRIN_SCREENSHOT_DIR=docs/images); otherwise skipped.
+TEST_F(OptionsDialogTest, PictureForTheGuide) {
+    const char* dir = std::getenv("TAVRIN_SCREENSHOT_DIR");
+    if (!dir) GTEST_SKIP() << "set TAVRIN_SCREENSHOT_DIR to write the picture";
+    auto d = Open();
+    QTest::qWait(200);
+    ASSERT_TRUE(d->grab().save(QString::fromUtf8(dir) + "/options-dialog.png"));
+}
+
 }  // namespace
 }  // namespace tavrin

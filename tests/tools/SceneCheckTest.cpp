@@ -37,6 +37,8 @@ TEST(SceneCheckTest, RefusesNamingTheKey) {
         {R"({"screen": "table", "window": {"resultPanel": -1}})", "'resultPanel' must be a whole number"},
         {R"({"screen": "table")", "unterminated object"},
         {R"({"screen": "table"} x)", "unexpected text after the JSON value"},
+        // Found by the fuzzer: a key holding a line break must not break the one-line message.
+        {"{\"screen\": \"table\", \"pla\nye\xffr\": 1}", "unknown key 'pla\\x0aye\\xffr'"},
     };
     for (const auto& c : cases) {
         Scene scene;

@@ -86,6 +86,21 @@ TEST_F(Widgets, StatusTextsAreWhiteAndStayInTheirRectangles) {
             }
 }
 
+// A long status (an instruction) uses slot 1's place while no play time is shown there.
+TEST_F(Widgets, LongStatusRunsOnWhileSlotOneIsEmpty) {
+    TestSkin dlg;
+    dlg.show();
+    const QImage before = dlg.Client()->grab().toImage();
+    dlg.SetStatusText(0, "Scroll the game fully into view");
+    const QRect tail(dlg.StatusRect(0).right() + 1, dlg.StatusRect(0).top(), 30, dlg.StatusRect(0).height());
+    EXPECT_GT(WhitePixels(dlg.Client()->grab().toImage(), tail) - WhitePixels(before, tail), 10);
+    dlg.SetStatusText(1, "00:00:01");  // the time takes its place back
+    const QImage timed = dlg.Client()->grab().toImage();
+    dlg.SetStatusText(0, "");
+    const QImage timeOnly = dlg.Client()->grab().toImage();
+    EXPECT_EQ(WhitePixels(timed, tail), WhitePixels(timeOnly, tail));
+}
+
 TEST_F(Widgets, CollapsedSkinIsDrawnFromRow234) {
     const QImage skin = LoadResourceImage(577);
     if (skin.isNull()) GTEST_SKIP() << "skin 577 not in the resources";

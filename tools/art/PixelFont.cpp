@@ -78,7 +78,11 @@ const Glyph& SquareFont5x7(char c) {
     // (O, C, S, G, the digits) become square, straight ones stay as they are.
     static const std::map<char, Glyph> s_square = [] {
         std::map<char, Glyph> out;
-        for (const auto& [ch, g] : Font5x7Table()) {
+        for (const auto& entry : Font5x7Table()) {
+            // Plain names, not a structured binding: the clang of the fuzz build cannot capture a
+            // structured binding in a lambda.
+            const char ch = entry.first;
+            const Glyph& g = entry.second;
             Glyph sq = g;
             const int w = g.Width(), h = g.Height();
             const auto ink = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && g.rows[y][x] == '#'; };

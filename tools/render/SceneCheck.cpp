@@ -56,6 +56,23 @@ const char* KindName(Kind kind) {
     return "?";
 }
 
+// A key as the message shows it: control characters and bytes outside printable ASCII as \xNN,
+// so a refusal stays one printable line whatever the scene's keys hold.
+std::string Printable(std::string_view key) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : key) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
 template <std::size_t N>
 bool CheckKeys(const JsonValue& object, const KeyRule (&rules)[N], const std::string& prefix,
                std::string& error) {
@@ -64,7 +81,7 @@ bool CheckKeys(const JsonValue& object, const KeyRule (&rules)[N], const std::st
         for (const KeyRule& r : rules)
             if (key == r.key) rule = &r;
         if (rule == nullptr) {
-            error = "unknown key '" + prefix + key + "'";
+            error = "unknown key '" + prefix + Printable(key) + "'";
             return false;
         }
         bool allowed = false;
