@@ -17,6 +17,8 @@
 
 #include "app/BoardLayers.h"
 #include "app/CAboutDlg.h"
+#include "app/CDiagnosticsDlg.h"
+#include "app/OwnWindows.h"
 #include "app/GuideViewer.h"
 #include "app/core/BoardGameAccess.h"
 #include "board/CBoardPanel.h"
@@ -28,6 +30,9 @@
 #include "settings/dialog/SoundPlayer.h"
 #include "ui/ResourceImage.h"
 #include "ui/StatusBarTicker.h"
+#include "platform/x11/X11Desktop.h"
+
+#include <unistd.h>
 
 namespace tavrin {
 
@@ -134,6 +139,7 @@ void CTavrinDlg::BuildMenus() {
     help->addSeparator();
     help->addAction(tr("&Website"), this, [this] { Dispatch(kCmdWebsite); });
     help->addAction(tr("&Instructions"), this, [this] { Dispatch(kCmdInstructions); });
+    help->addAction(tr("&Diagnostics..."), this, [this] { OnDiagnostics(); });
     help->addSeparator();
     help->addAction(tr("&Submit a bug report"), this, [this] { Dispatch(kCmdBugReport); });
 }
@@ -160,7 +166,12 @@ void CTavrinDlg::OnInitDialog() {
     m_bInitDone = true;
 
     InitSkin();
-    if (m_board->m_screen) m_board->m_screen->AddOwnWindow(static_cast<WindowId>(winId()));
+    if (m_board->m_screen) {
+        // None of the program's windows is ever the game: by id as each shows, and by process.
+        m_board->m_screen->SetOwnProcess(static_cast<std::uint32_t>(getpid()));
+        m_board->m_screen->AddOwnWindow(static_cast<WindowId>(winId()));
+        qApp->installEventFilter(new OwnWindowWatcher(m_board->m_screen, this));
+    }
 
     m_btnShowHint->setGeometry(kShowHintAt.x, kShowHintAt.y, kButtonW, kButtonH);
     m_btnPlayHint->setGeometry(kPlayHintAt.x, kPlayHintAt.y, kButtonW, kButtonH);
@@ -282,6 +293,16 @@ void CTavrinDlg::OnRoomCommand(int command) {
         else
             OpenUrl(*address);
     }
+}
+
+void CTavrinDlg::OnDiagnostics() {
+    auto* x11 = dynamic_cast<X11Desktop*>(&m_desktop);
+    const std::vector<WindowId> own =
+        m_board->m_screen ? m_board->m_screen->OwnWindows() : std::vector<WindowId>{};
+    CDiagnosticsDlg dlg(RunProgramDiagnostics(&m_desktop, x11 != nullptr && x11->IsXWayland(),
+                                              m_options.TemplatePack, own),
+                        this);
+    dlg.exec();
 }
 
 void CTavrinDlg::OnSupportCommand(int command) {
