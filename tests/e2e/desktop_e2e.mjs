@@ -21,7 +21,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { spawn, execFileSync } from 'node:child_process';
 import { CHROMIUM, CHROMIUM_FLAGS } from './lib/browser.mjs';
-import { Session, ROOT, DEFAULT_SETTINGS, sleep, waitFor } from './lib/session.mjs';
+import { Session, ROOT, DEFAULT_SETTINGS, sleep, waitFor, encodePng } from './lib/session.mjs';
 import { decodeXwd } from './lib/x11.mjs';
 
 const SKIP = 77;
@@ -136,6 +136,7 @@ async function startWeston() {
   return {
     env,
     display,
+    host: host.display,
     async stop() {
       for (const p of [weston, host.p]) {
         if (p.exitCode === null && p.signalCode === null) p.kill('SIGTERM');
@@ -174,10 +175,33 @@ async function caseWeston(session) {
   session.desktop.env = weston.env;
   session.desktop.capture = perWindowCapture(session);
   await session.startProgram();
-  await session.pressStart();
+  // weston places new windows where it likes and takes no activation request from an X client:
+  // its window switcher (Super+Tab) brings the program up when the browser lies over it. The
+  // program's own picture shows the STOP face once a click on Start got through.
+  let started = false;
+  for (let attempt = 0; attempt < 6 && !started; attempt += 1) {
+    const btn = session.findFace([56, 54, 55]);
+    if (!btn) throw new Error('the program window shows no Start button');
+    session.desktop.click(btn.x, btn.y);
+    session.desktop.move(btn.x, btn.y + 200);
+    for (let i = 0; i < 8 && !started; i += 1) {
+      await sleep(250);
+      started = session.findFace([70, 71, 72]) !== null;
+    }
+    if (!started) {
+      log('Start did not take: the switcher brings the program up');
+      session.desktop.key('super+Tab');
+      await sleep(800);
+    }
+  }
+  if (!started) {
+    // The host display shows weston's output: what a user of that session would see.
+    const shot = decodeXwd(execFileSync('xwd', ['-root', '-silent'], { env: { ...process.env, DISPLAY: weston.host }, maxBuffer: 64 << 20 }));
+    fs.writeFileSync(path.join(artifacts, 'weston-output.png'), encodePng(shot));
+    throw new Error('the program did not start auto-play');
+  }
   await session.waitForPlay('10 hands', (s) => s.hands >= 10, 10 * 60000);
   await judge(session);
-  await session.escAndExit();
 }
 
 const cases = { covered: caseCovered, weston: caseWeston };
