@@ -6,7 +6,7 @@
 #include "engine/Board.h"
 #include "platform/Desktop.h"
 #include "vision/ExtBitmap.h"
-#include "vision/GameReader.h"
+#include "capture/GameReader.h"
 
 namespace tavrin {
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Desktop.h"
+#include "capture/TemplateSet.h"
 #include "platform/Geometry.h"
 #include "vision/TextRecog.h"
 #include "vision/WindowSnapshot.h"
@@ -28,6 +29,10 @@ public:
     virtual ~GameScreen();
     GameScreen(const GameScreen&) = delete;
     GameScreen& operator=(const GameScreen&) = delete;
+
+    // The anchor and panel-edge templates to search with: the embedded ones until a pack's are
+    // set. Takes a locate-read cycle, so it never changes them under a search.
+    void SetTemplates(const TemplateSet& set);
 
     // Chooses m_hWnd: the pinned window while it is visible and not minimised, else the foremost
     // candidate. True when a window is chosen.
@@ -92,6 +97,10 @@ private:
 
     IDesktop& m_desktop;
     WindowSnapshot m_snapshot;
+
+    // --- the anchor templates (inside a cycle on m_snapshot) ---
+    CExtBitmap m_anchor, m_edgeA, m_edgeB;
+    int m_tolAnchor = 0, m_tolEdge = 0;
 
     // --- search state (inside a cycle on m_snapshot) ---
     std::atomic<WindowId> m_hPinnedWnd{kNoWindow};  // the window accepted as the game window
