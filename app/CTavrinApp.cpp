@@ -8,7 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "app/CDiagnosticsDlg.h"
 #include "app/CTavrinDlg.h"
+#include "settings/Config.h"
+#include "settings/ProgramOptions.h"
+
+#include <unistd.h>
 #include "log/Log.h"
 #include "platform/x11/X11Desktop.h"
 
@@ -29,6 +34,32 @@ void StartLog(int argc, char** argv) {
     LogInfo(LogCategory::General, "Tavrin started" + std::string(config.toStderr ? " (verbose)" : ""));
 }
 
+// `tavrin --check`: every diagnostic line on stdout; 0 when the game can be read, 1 when not.
+int RunCheck(int argc, char** argv, X11Desktop* desktop) {
+    std::string pack;
+    {
+        CConfig config;
+        ProgramOptions options;
+        options.Load(config);
+        pack = options.TemplatePack;
+    }
+    DiagnosticReport report;
+    if (desktop == nullptr) {
+        ToolkitFacts facts;
+        facts.templatePack = pack;
+        report = RunDiagnostics(nullptr, DetectSession(), false, facts,
+                                static_cast<std::uint32_t>(getpid()), {});
+    } else {
+        QGuiApplication app(argc, argv);  // the screens and the scale factor
+        report = RunProgramDiagnostics(desktop, desktop->IsXWayland(), pack, {});
+    }
+    std::fputs(FormatReport(report).c_str(), stdout);
+    std::fflush(stdout);
+    LogInfo(LogCategory::General, std::string("--check: the game ") +
+                                      (report.gameReadable ? "can" : "cannot") + " be read");
+    return report.gameReadable ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
 }  // namespace
 
 int CTavrinApp::Run(int argc, char** argv) {
@@ -40,6 +71,8 @@ int CTavrinApp::Run(int argc, char** argv) {
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     // Without an X server there is nothing to watch and no window to show.
     std::unique_ptr<X11Desktop> desktop = X11Desktop::Open();
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--check") == 0) return RunCheck(argc, argv, desktop.get());
     if (!desktop) {
         LogError(LogCategory::Platform, "no X11 display to connect to");
         std::fprintf(stderr, "tavrin: no X11 display to connect to. Tavrin needs an X11 session "

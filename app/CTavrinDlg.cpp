@@ -18,6 +18,7 @@
 #include "app/BoardLayers.h"
 #include "statistics/StatisticsWindow.h"
 #include "app/CAboutDlg.h"
+#include "app/CDiagnosticsDlg.h"
 #include "app/GuideViewer.h"
 #include "app/core/BoardGameAccess.h"
 #include "board/CBoardPanel.h"
@@ -30,6 +31,9 @@
 #include "settings/dialog/SoundPlayer.h"
 #include "ui/ResourceImage.h"
 #include "ui/StatusBarTicker.h"
+#include "platform/x11/X11Desktop.h"
+
+#include <unistd.h>
 
 namespace tavrin {
 
@@ -172,6 +176,7 @@ void CTavrinDlg::BuildMenus() {
     QAction* guide = help->addAction(tr("&Instructions"), this, [this] { Dispatch(kCmdInstructions); });
     guide->setShortcut(QKeySequence(Qt::Key_F1));
     guide->setShortcutContext(Qt::WidgetShortcut);  // shown in the menu; keyPressEvent acts on it
+    help->addAction(tr("&Diagnostics..."), this, [this] { OnDiagnostics(); });
     help->addSeparator();
     m_supportItems[kCmdBugReport] =
         help->addAction(tr("&Submit a bug report"), this, [this] { Dispatch(kCmdBugReport); });
@@ -216,7 +221,11 @@ void CTavrinDlg::OnInitDialog() {
     m_bInitDone = true;
 
     InitSkin();
-    if (m_board->m_screen) m_board->m_screen->AddOwnWindow(static_cast<WindowId>(winId()));
+    if (m_board->m_screen) {
+        m_board->m_screen->AddOwnWindow(static_cast<WindowId>(winId()));
+        // And whatever window of the program the registration below misses, by its process id.
+        m_board->m_screen->SetOwnProcess(static_cast<std::uint32_t>(getpid()));
+    }
     // Every other window of the program (options, About, the guide with its table pictures) is
     // registered as it shows, so the search never takes one of them for the game.
     qApp->installEventFilter(this);
@@ -343,6 +352,16 @@ void CTavrinDlg::OnRoomCommand(int command) {
         else
             OpenUrl(*address);
     }
+}
+
+void CTavrinDlg::OnDiagnostics() {
+    auto* x11 = dynamic_cast<X11Desktop*>(&m_desktop);
+    const std::vector<WindowId> own =
+        m_board->m_screen ? m_board->m_screen->OwnWindows() : std::vector<WindowId>{};
+    CDiagnosticsDlg dlg(RunProgramDiagnostics(&m_desktop, x11 != nullptr && x11->IsXWayland(),
+                                              m_options.TemplatePack, own),
+                        this);
+    dlg.exec();
 }
 
 void CTavrinDlg::OnSupportCommand(int command) {

@@ -86,6 +86,7 @@ public:
     void OnRestore();
     void OnRoomCommand(int command);
     void OnSupportCommand(int command);
+    void OnDiagnostics();
     // Hands a web address to the desktop's browser; anything but an http(s) address is ignored.
     static void OpenUrl(const std::string& address);
     // Where the user guide ships: "doc/guide.md" beside the program (build tree), else

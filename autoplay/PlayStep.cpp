@@ -6,6 +6,7 @@
 
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/Moves.h"
+#include "log/Log.h"
 #include "platform/Desktop.h"
 #include "platform/Input.h"
 
@@ -77,6 +78,23 @@ void AutoPlayer::PlanMoves(CTavrinBoard& b) {
         PlanPlay(b);
 }
 
+namespace {
+
+// Once per pause and once per resume in the log, however many steps the pause lasts.
+void ReportCovered(bool covered) {
+    static std::mutex s_mutex;
+    static LogOnChange s_paused(LogLevel::Info, LogCategory::AutoPlay);
+    std::lock_guard<std::mutex> hold(s_mutex);
+    if (covered) {
+        s_paused.Report("auto-play paused: another window covers the game where it would click");
+    } else if (s_paused.Active()) {
+        s_paused.Clear();
+        LogInfo(LogCategory::AutoPlay, "auto-play resumed: the game window is clear");
+    }
+}
+
+}  // namespace
+
 bool PlannedClicksCovered(CTavrinBoard& b) {
     IDesktop* desktop = b.Desktop();
     const WindowId game = b.m_hGameWnd.load();
@@ -109,8 +127,12 @@ void AutoPlayer::ClickMoves(CTavrinBoard& b) {
         {
             std::lock_guard<std::recursive_mutex> hold(b.m_lock);
             const ClickResult result = b.ClickGamePoint({move.clickX, move.clickY}, spec);
-            if (result == ClickResult::Covered) b.m_strStatus = kStatusCovered;
+            if (result == ClickResult::Covered) {
+                b.m_strStatus = kStatusCovered;
+                ReportCovered(true);
+            }
             if (result != ClickResult::Clicked) return;
+            ReportCovered(false);
             b.m_nPauseMs = 10;
             if (plan.size() == 1) b.m_bNewRandomBet = true;
         }
@@ -136,6 +158,7 @@ bool AutoPlayer::PlayStep(CTavrinBoard& b, bool bRead) {
         std::lock_guard<std::recursive_mutex> hold(b.m_lock);
         if (PlannedClicksCovered(b)) {
             b.m_strStatus = kStatusCovered;
+            ReportCovered(true);
             return false;
         }
     }

@@ -173,6 +173,11 @@ bool GameScreen::IsOwnWindow(WindowId id) const {
     return std::find(m_ownWindows.begin(), m_ownWindows.end(), id) != m_ownWindows.end();
 }
 
+std::vector<WindowId> GameScreen::OwnWindows() const {
+    std::lock_guard<std::mutex> hold(m_ownMutex);
+    return m_ownWindows;
+}
+
 bool GameScreen::IsOwnWindow(const WindowInfo& info) const {
     const std::uint32_t pid = m_ownPid.load();
     return IsOwnWindow(info.id) || (pid != 0 && info.pid == pid);

@@ -70,6 +70,7 @@ public:
     void SetOwnProcess(std::uint32_t pid) { m_ownPid = pid; }
     bool IsOwnWindow(WindowId id) const;
     bool IsOwnWindow(const WindowInfo& info) const;
+    std::vector<WindowId> OwnWindows() const;
 
     // The window accepted as the game window; kept across searches while it stays visible.
     WindowId PinnedWindow() const { return m_hPinnedWnd.load(); }

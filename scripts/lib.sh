@@ -83,6 +83,37 @@ start_display() {
     done
 }
 
+# start_weston: a Wayland session for tests: a private Xvfb hosting a nested weston with XWayland
+# (the x11 backend: with the headless one the compositor has no pointer for XTest). Stopped when
+# the script exits. Sets WESTON_X_DISPLAY (XWayland's display, ":N"), WESTON_WAYLAND_DISPLAY (the
+# Wayland socket's name) and WESTON_RUNTIME_DIR (the XDG_RUNTIME_DIR that holds it); DISPLAY is
+# left alone.
+start_weston() {
+    local n=150
+    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -ac >/dev/null 2>&1 &
+    TAVRIN_BG_PIDS+=($!)
+    trap stop_display EXIT
+    local i
+    for i in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+    [ -e "/tmp/.X11-unix/X$n" ] || die "Xvfb did not start on :$n"
+    WESTON_RUNTIME_DIR="$(mktemp -d /tmp/tavrin-weston-XXXXXX)"
+    chmod 700 "$WESTON_RUNTIME_DIR"
+    WESTON_WAYLAND_DISPLAY="tavrin-wl-$$"
+    DISPLAY=":$n" XDG_RUNTIME_DIR="$WESTON_RUNTIME_DIR" weston --backend=x11-backend.so --xwayland \
+        --idle-time=0 --socket="$WESTON_WAYLAND_DISPLAY" --width=1920 --height=1080 \
+        --log="$WESTON_RUNTIME_DIR/weston.log" >/dev/null 2>&1 &
+    TAVRIN_BG_PIDS+=($!)
+    WESTON_X_DISPLAY=""
+    for i in $(seq 1 200); do
+        WESTON_X_DISPLAY="$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$WESTON_RUNTIME_DIR/weston.log" 2>/dev/null | head -1)"
+        [ -n "$WESTON_X_DISPLAY" ] && break
+        sleep 0.05
+    done
+    [ -n "$WESTON_X_DISPLAY" ] || die "weston did not start XWayland (log: $WESTON_RUNTIME_DIR/weston.log)"
+    export WESTON_X_DISPLAY WESTON_WAYLAND_DISPLAY WESTON_RUNTIME_DIR
+}
+
 ci_flags() {
     if [ -n "${CI:-}" ]; then echo "-DTAVRIN_WERROR=ON"; fi
 }

@@ -1,0 +1,234 @@
+#!/usr/bin/env node
+// End-to-end on the desktops the program meets besides a plain X11 session.
+//
+//   node tests/e2e/desktop_e2e.mjs --case covered|weston --program BUILD/bin/tavrin
+//        --cover BUILD/bin/tavrin-e2e-cover [--out DIR]
+//
+// covered: on Xvfb with openbox, during autoplay a window kept above all others
+//   (_NET_WM_STATE_ABOVE) lies over the lower half of the game, its buttons, for 10 s, the
+//   anchor still in view. Not one press may reach it; the program must log that it paused
+//   because the game is covered; play must go on after it goes; the page's log must follow the
+//   plan throughout.
+// weston: on the XWayland display of a weston nested in a private Xvfb, Chromium started with
+//   --ozone-platform=x11 in a Wayland session; the program must play 10 hands with no wrong
+//   action. The root window of XWayland cannot be copied, so the test reads the program's
+//   window by itself (xwd -id) to find its buttons.
+//
+// Exits 77 (skipped) while the program is not built. Prints "N passed, N failed" at the end.
+
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { spawn, execFileSync } from 'node:child_process';
+import { CHROMIUM, CHROMIUM_FLAGS } from './lib/browser.mjs';
+import { Session, ROOT, DEFAULT_SETTINGS, sleep, waitFor, encodePng } from './lib/session.mjs';
+import { decodeXwd } from './lib/x11.mjs';
+
+const SKIP = 77;
+const args = Object.fromEntries(
+  process.argv.slice(2).reduce((pairs, a, i, all) => (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []),
+);
+const which = args.case ?? 'covered';
+const program = path.resolve(args.program ?? path.join(ROOT, 'build/bin/tavrin'));
+const cover = path.resolve(args.cover ?? path.join(ROOT, 'build/bin/tavrin-e2e-cover'));
+const artifacts = path.resolve(args.out ?? path.join(os.tmpdir(), `tavrin-e2e-desktop-${which}`));
+const log = (...a) => console.log(`[e2e ${which}]`, ...a);
+
+for (const need of [program, cover]) {
+  if (!fs.existsSync(need)) {
+    console.log(`SKIP: ${need} is not built yet`);
+    process.exit(SKIP);
+  }
+}
+if (!fs.existsSync(CHROMIUM) || !fs.existsSync(path.join(ROOT, 'practice/node_modules/playwright-core'))) {
+  console.error('missing chromium or practice/node_modules: run scripts/test');
+  process.exit(1);
+}
+
+const SETTINGS = DEFAULT_SETTINGS;
+async function judge(session) {
+  const { judgeLog } = await import(path.join(ROOT, 'practice/js/judge.mjs'));
+  const verdict = judgeLog(await session.handLog(), {
+    betValue: SETTINGS.bMeldImmediately,
+    useWild: SETTINGS.UseWild,
+    splitAAOnly: SETTINGS.SplitAAOnly,
+    buyInsurance: SETTINGS.BuyInsurance,
+  });
+  log(`judged ${verdict.hands} hands, ${verdict.actions} actions`);
+  if (verdict.violations.length) throw new Error(`the log breaks the plan:\n  ${verdict.violations.join('\n  ')}`);
+  const status = await session.status();
+  if (status.misses > 0) throw new Error(`${status.misses} clicks hit nothing on the page`);
+}
+
+/** The game area's screen rectangle, from the page. */
+function gameRect(session) {
+  return session.page.evaluate(() => {
+    const canvas = document.getElementById('stage');
+    const r = canvas.getBoundingClientRect();
+    const z = window.devicePixelRatio;
+    const chromeY = window.outerHeight - window.innerHeight * z;
+    const s = window.practice.stage;
+    return {
+      x: Math.round(window.screenX + (r.left + s.left) * z),
+      y: Math.round(window.screenY + chromeY + (r.top + s.top) * z),
+    };
+  });
+}
+
+/** The program's log lines so far (its file under the test's own XDG_STATE_HOME). */
+function programLog(stateHome) {
+  const file = path.join(stateHome, 'tavrin', 'tavrin.log');
+  return fs.existsSync(file) ? fs.readFileSync(file, 'utf8') : '';
+}
+
+async function caseCovered(session) {
+  await session.open();
+  const stateHome = path.join(artifacts, 'state');
+  session.env = { ...session.env, XDG_STATE_HOME: stateHome };
+  await session.startProgram();
+  await session.pressStart();
+  await session.waitForPlay('two hands', (s) => s.hands >= 2, 5 * 60000);
+
+  const g = await gameRect(session);
+  const rect = [g.x - 20, g.y + 250, 560, 270];
+  log(`covering (${rect.join(', ')}) for 10 s`);
+  const before = await session.status();
+  const out = execFileSync(cover, [session.env.DISPLAY, ...rect.map(String), '10'], { encoding: 'utf8', timeout: 30000 });
+  const presses = Number((out.match(/presses (\d+)/) ?? [])[1]);
+  const during = await session.status();
+  log(`the covering window received ${presses} presses; ${during.clicks - before.clicks} clicks reached the page meanwhile`);
+  if (!(presses === 0)) throw new Error(`${out.trim()}: clicks reached the covering window`);
+  if (!programLog(stateHome).includes('auto-play paused: another window covers the game'))
+    throw new Error('the program did not report the covered game');
+  await waitFor('play after the cover went', async () => (await session.status()).hands > during.hands, 3 * 60000);
+  log('play resumed');
+  await judge(session);
+  await session.escAndExit();
+}
+
+/** weston with XWayland, nested in a private Xvfb: { env, display, stop() }. */
+async function startWeston() {
+  const runtime = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrin-e2e-weston-'));
+  fs.chmodSync(runtime, 0o700);
+  let host = null;
+  for (let n = 170; n < 230 && !host; n += 1) {
+    if (fs.existsSync(`/tmp/.X11-unix/X${n}`) || fs.existsSync(`/tmp/.X${n}-lock`)) continue;
+    const p = spawn('Xvfb', [`:${n}`, '-screen', '0', '1920x1080x24', '-nolisten', 'tcp', '-ac'], { stdio: 'ignore' });
+    for (let i = 0; i < 100 && !fs.existsSync(`/tmp/.X11-unix/X${n}`); i += 1) await sleep(50);
+    if (fs.existsSync(`/tmp/.X11-unix/X${n}`)) host = { p, display: `:${n}` };
+    else p.kill('SIGTERM');
+  }
+  if (!host) throw new Error('no free display for the weston host');
+  const socket = `tavrin-e2e-${process.pid}`;
+  const logFile = path.join(runtime, 'weston.log');
+  const weston = spawn(
+    'weston',
+    ['--backend=x11-backend.so', '--xwayland', '--idle-time=0', `--socket=${socket}`, '--width=1920', '--height=1080', `--log=${logFile}`],
+    { env: { ...process.env, DISPLAY: host.display, XDG_RUNTIME_DIR: runtime }, stdio: 'ignore' },
+  );
+  const display = await waitFor(
+    'XWayland',
+    () => (fs.existsSync(logFile) ? (fs.readFileSync(logFile, 'utf8').match(/xserver listening on display (:\d+)/) ?? [])[1] : null),
+    20000,
+    100,
+  );
+  const env = { ...process.env, DISPLAY: display, WAYLAND_DISPLAY: socket, XDG_RUNTIME_DIR: runtime, XDG_SESSION_TYPE: 'wayland' };
+  return {
+    env,
+    display,
+    host: host.display,
+    async stop() {
+      for (const p of [weston, host.p]) {
+        if (p.exitCode === null && p.signalCode === null) p.kill('SIGTERM');
+      }
+      await sleep(500);
+      fs.rmSync(runtime, { recursive: true, force: true });
+    },
+  };
+}
+
+/** Screen captures made of one window's own picture (xwd -id): XWayland's root reads nothing. */
+function perWindowCapture(session) {
+  return () => {
+    const g = session.desktop.geometry(session.win);
+    const img = decodeXwd(execFileSync('xwd', ['-id', String(session.win), '-silent'], { env: session.env, maxBuffer: 64 << 20 }));
+    return {
+      width: 1920,
+      height: 1080,
+      pixel(x, y) {
+        const wx = x - g.x;
+        const wy = y - g.y;
+        return wx >= 0 && wy >= 0 && wx < img.width && wy < img.height ? img.pixel(wx, wy) : [0, 0, 0];
+      },
+    };
+  };
+}
+
+async function caseWeston(session) {
+  const weston = await startWeston();
+  session.weston = weston;
+  CHROMIUM_FLAGS.push('--ozone-platform=x11');
+  process.env.WAYLAND_DISPLAY = weston.env.WAYLAND_DISPLAY;
+  process.env.XDG_RUNTIME_DIR = weston.env.XDG_RUNTIME_DIR;
+  await session.open({ useDisplay: weston.display });
+  session.env = weston.env;
+  session.desktop.env = weston.env;
+  session.desktop.capture = perWindowCapture(session);
+  await session.startProgram();
+  // weston places new windows where it likes and takes no activation request from an X client:
+  // its window switcher (Super+Tab) brings the program up when the browser lies over it. The
+  // program's own picture shows the STOP face once a click on Start got through.
+  let started = false;
+  for (let attempt = 0; attempt < 6 && !started; attempt += 1) {
+    const btn = session.findFace([56, 54, 55]);
+    if (!btn) throw new Error('the program window shows no Start button');
+    session.desktop.click(btn.x, btn.y);
+    session.desktop.move(btn.x, btn.y + 200);
+    for (let i = 0; i < 8 && !started; i += 1) {
+      await sleep(250);
+      started = session.findFace([70, 71, 72]) !== null;
+    }
+    if (!started) {
+      log('Start did not take: the switcher brings the program up');
+      session.desktop.key('super+Tab');
+      await sleep(800);
+    }
+  }
+  if (!started) {
+    // The host display shows weston's output: what a user of that session would see.
+    const shot = decodeXwd(execFileSync('xwd', ['-root', '-silent'], { env: { ...process.env, DISPLAY: weston.host }, maxBuffer: 64 << 20 }));
+    fs.writeFileSync(path.join(artifacts, 'weston-output.png'), encodePng(shot));
+    throw new Error('the program did not start auto-play');
+  }
+  await session.waitForPlay('10 hands', (s) => s.hands >= 10, 10 * 60000);
+  await judge(session);
+}
+
+const cases = { covered: caseCovered, weston: caseWeston };
+if (!cases[which]) {
+  console.error(`unknown case ${which}`);
+  process.exit(2);
+}
+const session = new Session({ program, artifacts, settings: SETTINGS, log });
+let failed = null;
+try {
+  await cases[which](session);
+} catch (e) {
+  failed = e;
+  try {
+    session.screenshot(path.join(artifacts, 'failure.png'));
+  } catch (e2) {
+    log(`no screenshot: ${e2.message}`);
+  }
+} finally {
+  await session.close();
+  await session.weston?.stop();
+}
+if (failed) {
+  console.error(`[e2e ${which}] FAILED: ${failed.stack ?? failed}`);
+  console.log(`artifacts in ${artifacts}`);
+  console.log(`e2e ${which}: 0 passed, 1 failed`);
+  process.exit(1);
+}
+console.log(`e2e ${which}: 1 passed, 0 failed`);
+process.exit(0);
