@@ -20,6 +20,7 @@ constexpr int kEdgeImageA = 153;
 constexpr int kEdgeImageB = 154;
 constexpr int kAnchorTolerance = 25;
 constexpr int kEdgeTolerance = 35;
+constexpr int kPanelClickInset = 3;
 
 constexpr COLORREF kDarkGrey = 0x00212121;
 constexpr COLORREF kBlack = 0x00000000;
@@ -294,8 +295,13 @@ bool GameScreen::CheckResultPanel(bool click, const std::function<bool()>& stopR
     Point pt;
     if (!FindEdge(ox - 69, oy - 24, ox + 142, oy + 69, pt)) return false;
     if (!VerifyEdge(pt.x, pt.y)) return false;
+    // The button spans (11, -6) to (123, 21) from the edge. The click keeps kPanelClickInset
+    // pixels inside it: the edge is found to the pixel, but a page may place its hit rectangle a
+    // pixel off its picture (a fractional canvas offset rounds either way), and a click on the
+    // button's last column then lands on nothing.
     if (click)
-        RandomClickInRect(m_desktop, m_hWnd.load(), pt.x + 11, pt.y - 6, pt.x + 123, pt.y + 21,
+        RandomClickInRect(m_desktop, m_hWnd.load(), pt.x + 11 + kPanelClickInset, pt.y - 6 + kPanelClickInset,
+                          pt.x + 123 - kPanelClickInset, pt.y + 21 - kPanelClickInset,
                           MouseButton::Left, RestoreCursor::Yes, ClickCount::Single, 0, 0,
                           stopRequested);
     return true;

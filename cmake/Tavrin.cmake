@@ -111,12 +111,29 @@ endfunction()
 
 # tavrin_fuzzer(NAME SOURCES... [DEPS libs...]): a libFuzzer target (fuzz builds only); scripts/test
 # runs every bin/fuzz_* it finds for a fixed time.
+# tavrin_fuzzer(NAME SOURCES... DEPS libs...): with TAVRIN_FUZZ a libFuzzer target bin/NAME.
+# In every other build the same entry point becomes bin/NAME_replay and the unit test
+# NAME_corpus, which runs it over every file of fuzz/corpus/NAME: an input a fuzzer found once is
+# a regression case from then on. A build without one of the libraries (core only) skips it.
 function(tavrin_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  if(TAVRIN_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    return()
+  endif()
+  foreach(dep IN LISTS ARG_DEPS)
+    if(NOT TARGET ${dep})
+      return()
+    endif()
+  endforeach()
+  add_executable(${name}_replay ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+  target_include_directories(${name}_replay PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name}_replay PRIVATE ${ARG_DEPS})
+  add_test(NAME ${name}_corpus COMMAND ${name}_replay ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+  set_tests_properties(${name}_corpus PROPERTIES LABELS unit)
 endfunction()
 
 # tavrin_benchmark(NAME SOURCES... [DEPS libs...]): a Google Benchmark executable, bin/bench_*.

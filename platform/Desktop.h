@@ -87,6 +87,18 @@ public:
     // Whether the user swapped the buttons (the primary button is then the right one).
     virtual bool ButtonsSwapped() = 0;
     virtual bool IsCtrlDown() = 0;
+
+    // --- the global stop key ---
+    // Grabs the key named by `keyName` (an X keysym name such as "Pause" or "F12") on the whole
+    // display, with any modifiers, so that its presses reach the program whichever window has the
+    // focus. A new grab replaces the old one; an empty name only releases it. False when the name
+    // names no key or another client holds that key; a desktop without global keys says false.
+    virtual bool GrabGlobalKey(const std::string& keyName) {
+        (void)keyName;
+        return false;
+    }
+    // Presses of the grabbed key since the last call; the count is taken (reset to 0).
+    virtual int TakeGlobalKeyPresses() { return 0; }
 };
 
 }  // namespace tavrin

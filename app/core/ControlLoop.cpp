@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "log/Log.h"
+#include "platform/Input.h"
 #include "settings/Paths.h"
 
 namespace tavrin {
@@ -22,6 +24,8 @@ constexpr int kMaxHintRetries = 10;
 constexpr std::uint32_t kHoldStopMs = 3000;
 constexpr double kHoldMoveTolerance = 15.0;
 constexpr int kMinPlaySpeed = 200;
+constexpr std::uint32_t kNoticeMs = 5000;
+// The hand history's notices show while playing too: it can turn off in the middle of auto-play.
 constexpr std::uint32_t kHistoryNoticeMs = 6000;
 
 std::uint32_t PauseMs(const CTavrinBoard& board) {
@@ -101,7 +105,16 @@ void ControlLoop::SetStatus() {
         std::lock_guard<std::recursive_mutex> hold(m_board.m_lock);
         status = m_board.m_strStatus;
     }
+    // Why auto-play just stopped stays in view a while, over the reads that follow.
+    if (!m_notice.empty() && !m_bPlaying && m_desktop.TickCount() - m_dwNoticeTick < kNoticeMs)
+        status = m_notice;
     m_view.SetStatusText(0, status);
+}
+
+void ControlLoop::ShowNotice(const std::string& text) {
+    m_notice = text;
+    m_dwNoticeTick = m_desktop.TickCount();
+    SetStatus();
 }
 
 void ControlLoop::OnStartStop() {
@@ -109,6 +122,7 @@ void ControlLoop::OnStartStop() {
         StopPlaying();
         return;
     }
+    m_notice.clear();
     // Start needs a game window and the user's hands off the mouse; otherwise nothing changes.
     if (m_board.m_hGameWnd.load() == kNoWindow || !m_game.CanAct()) return;
 
@@ -166,7 +180,11 @@ bool ControlLoop::GameWindowGone() {
 }
 
 void ControlLoop::OnSupervise() {
-    // The checks run only after the worker completed a cycle since the last look.
+    // Taking the mouse back and the stop key are looked at on every tick: a worker cycle may be
+    // slow or stalled, and a safety stop must not wait for it.
+    if (TakeStopKey()) return;
+    if (CheckHold()) return;
+    // The other checks run only after the worker completed a cycle since the last look.
     if (m_board.m_nStepCount.exchange(0) > 0) {
         RefreshBoard();
         if (m_board.m_bRoundOver && !m_board.m_bPlayAgain) {
@@ -175,31 +193,64 @@ void ControlLoop::OnSupervise() {
         } else if (GameWindowGone()) {
             StopPlaying();
             m_board.m_bRoundOver = false;
-        } else {
-            // The user holding the primary button still for 3 s takes the mouse back.
-            const std::uint32_t now = m_desktop.TickCount();
-            if (!m_bHoldStartSet) {
-                m_dwHoldStart = now;
-                m_bHoldStartSet = true;
-            }
-            if (!m_game.CanAct()) {
-                const Point cursor = m_desktop.PointerPosition();
-                const double dx = cursor.x - m_ptLastCursor.x;
-                const double dy = cursor.y - m_ptLastCursor.y;
-                if (std::sqrt(dx * dx + dy * dy) > kHoldMoveTolerance) {
-                    m_ptLastCursor = cursor;
-                    m_dwHoldStart = now;
-                }
-                if (now - m_dwHoldStart >= kHoldStopMs) {
-                    StopPlaying();
-                    m_board.m_bRoundOver = false;
-                }
-            } else {
-                m_dwHoldStart = now;
-            }
         }
     }
     SetStatus();
+}
+
+bool ControlLoop::CheckHold() {
+    // The user holding the primary button still for 3 s takes the mouse back. The hold is timed
+    // from the last tick that saw the button up, so that a still hold of 3 s plus one tick always
+    // stops, whatever the phase of the press against the ticks, and one shorter than 3 s minus
+    // one tick never does.
+    const std::uint32_t now = m_desktop.TickCount();
+    if (!IsButtonRoleDown(m_desktop, ButtonRole::Primary)) {
+        m_bHeld = false;
+        m_dwLastUpTick = now;
+        m_bLastUpSet = true;
+        return false;
+    }
+    const Point cursor = m_desktop.PointerPosition();
+    if (!m_bHeld) {
+        m_bHeld = true;
+        m_ptLastCursor = cursor;
+        m_dwHoldStart = m_bLastUpSet ? m_dwLastUpTick : now;
+    } else {
+        const double dx = cursor.x - m_ptLastCursor.x;
+        const double dy = cursor.y - m_ptLastCursor.y;
+        if (std::sqrt(dx * dx + dy * dy) > kHoldMoveTolerance) {
+            m_ptLastCursor = cursor;
+            m_dwHoldStart = now;
+        }
+    }
+    if (now - m_dwHoldStart < kHoldStopMs) return false;
+    LogInfo(LogCategory::AutoPlay, "auto-play stopped: the user held the mouse button still for 3 s");
+    StopPlaying();
+    m_board.m_bRoundOver = false;
+    m_bHeld = false;
+    return true;
+}
+
+bool ControlLoop::TakeStopKey() {
+    if (m_desktop.TakeGlobalKeyPresses() == 0 || !m_bPlaying) return false;
+    LogInfo(LogCategory::AutoPlay, "auto-play stopped by the stop key " + m_grabbedStopKey);
+    StopPlaying();
+    m_board.m_bRoundOver = false;
+    ShowNotice("Auto-play stopped by the " + m_grabbedStopKey + " key");
+    return true;
+}
+
+void ControlLoop::GrabStopKey() {
+    if (m_options.StopKey == m_grabbedStopKey && m_bStopKeyTried) return;
+    m_bStopKeyTried = true;
+    m_grabbedStopKey.clear();
+    if (m_desktop.GrabGlobalKey(m_options.StopKey)) {
+        m_grabbedStopKey = m_options.StopKey;
+        LogInfo(LogCategory::AutoPlay, "stop key: " + m_grabbedStopKey);
+    } else if (!m_options.StopKey.empty()) {
+        LogWarning(LogCategory::AutoPlay, "stop key \"" + m_options.StopKey +
+                                              "\" could not be grabbed: the name is no key, or another program holds it");
+    }
 }
 
 void ControlLoop::OnPlayTime() {
@@ -235,6 +286,8 @@ void ControlLoop::OnHintEnd() {
 }
 
 void ControlLoop::OnMonitor() {
+    // A stop key pressed while nothing plays stops nothing later.
+    if (!m_bPlaying) m_desktop.TakeGlobalKeyPresses();
     if (m_board.m_hGameWnd.load() != kNoWindow) {
         m_view.EnableButton(kBtnStartStop, true);
         m_view.EnableButton(kBtnShowHint, !m_bPlaying);
@@ -313,6 +366,7 @@ void ControlLoop::RefreshBoard() {
 
 void ControlLoop::ApplyOptions(bool bStartup) {
     m_view.ApplyTopmost(m_options.AlwaysOnTop != 0);
+    GrabStopKey();
 
     if (bStartup && m_options.PlaySoundStartup2 && !m_options.SoundFile.empty())
         m_view.PlaySoundFile(MakeFullPath(GetModuleFolder(), m_options.SoundFile));

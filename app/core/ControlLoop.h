@@ -128,6 +128,13 @@ private:
     void OnKeepFront();
     bool GameWindowGone();
     void SetStatus();
+    // Each stops auto-play and answers true when its reason is there.
+    bool CheckHold();
+    bool TakeStopKey();
+    // Grabs the stop key of the options unless it is grabbed already.
+    void GrabStopKey();
+    // Shows a status text for a few seconds while auto-play is off.
+    void ShowNotice(const std::string& text);
 
     CTavrinBoard& m_board;
     ProgramOptions& m_options;
@@ -147,7 +154,14 @@ private:
     // User-interference test: where the held pointer was last seen and since when it is held.
     Point m_ptLastCursor{};
     std::uint32_t m_dwHoldStart = 0;
-    bool m_bHoldStartSet = false;
+    std::uint32_t m_dwLastUpTick = 0;  // the last supervision tick that saw the button up
+    bool m_bLastUpSet = false;
+    bool m_bHeld = false;
+    // The stop key grabbed on the desktop ("" when none could be).
+    std::string m_grabbedStopKey;
+    bool m_bStopKeyTried = false;
+    std::string m_notice;
+    std::uint32_t m_dwNoticeTick = 0;
 };
 
 }  // namespace tavrin

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 #include "platform/Input.h"
 
@@ -398,6 +399,35 @@ bool SimDesktop::ButtonsSwapped() {
 bool SimDesktop::IsCtrlDown() {
     std::lock_guard<std::mutex> hold(m_mutex);
     return m_keyDown[KeyIndex(Key::Control)];
+}
+
+bool SimDesktop::GrabGlobalKey(const std::string& keyName) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    m_grabbedKey.clear();
+    m_globalKeyPresses = 0;
+    if (keyName.empty() || keyName == m_keyHeldElsewhere) return false;
+    m_grabbedKey = keyName;
+    return true;
+}
+
+int SimDesktop::TakeGlobalKeyPresses() {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return std::exchange(m_globalKeyPresses, 0);
+}
+
+void SimDesktop::PressUserKey(const std::string& keyName) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    if (!m_grabbedKey.empty() && keyName == m_grabbedKey) ++m_globalKeyPresses;
+}
+
+std::string SimDesktop::GrabbedKey() {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return m_grabbedKey;
+}
+
+void SimDesktop::SetKeyHeldElsewhere(const std::string& keyName) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    m_keyHeldElsewhere = keyName;
 }
 
 }  // namespace tavrin

@@ -98,6 +98,11 @@ public:
 
     // The user's physical buttons and the swapped-buttons setting.
     void SetUserButton(MouseButton button, bool down);
+    // The user presses a key somewhere on the desktop: counted when it is the grabbed global key.
+    void PressUserKey(const std::string& keyName);
+    // The global key grabbed now ("" for none); names in `heldElsewhere` fail to grab.
+    std::string GrabbedKey();
+    void SetKeyHeldElsewhere(const std::string& keyName);
     void SetButtonsSwapped(bool swapped);
     void SetUserPointer(Point p);  // moves the pointer without logging an event
 
@@ -141,6 +146,8 @@ public:
     bool IsButtonDown(MouseButton button) override;
     bool ButtonsSwapped() override;
     bool IsCtrlDown() override;
+    bool GrabGlobalKey(const std::string& keyName) override;
+    int TakeGlobalKeyPresses() override;
 
 private:
     struct Window {
@@ -168,6 +175,9 @@ private:
     bool m_userDown[2] = {false, false};
     bool m_synthDown[2] = {false, false};
     bool m_keyDown[2] = {false, false};
+    std::string m_grabbedKey;       // under m_mutex
+    std::string m_keyHeldElsewhere;  // under m_mutex
+    int m_globalKeyPresses = 0;     // under m_mutex
     bool m_swapped = false;
     std::vector<SimEvent> m_events;
     std::function<void(const SimEvent&)> m_hook;

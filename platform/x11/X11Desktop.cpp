@@ -49,6 +49,7 @@ struct X11Desktop::State {
     std::unique_ptr<XConnection> conn;
     std::unique_ptr<ScreenCapture> capture;
     bool xtest = false;
+    int grabbedKeycode = 0;  // 0: no global key grabbed
 };
 
 std::unique_ptr<X11Desktop> X11Desktop::Open(const std::string& displayName) {
@@ -238,6 +239,44 @@ bool X11Desktop::ButtonsSwapped() {
 bool X11Desktop::IsCtrlDown() {
     TAVRIN_X11_LOCK(false);
     return ControlKeyDown(conn);
+}
+
+bool X11Desktop::GrabGlobalKey(const std::string& keyName) {
+    TAVRIN_X11_LOCK(false);
+    Display* dpy = conn.Dpy();
+    if (m_state->grabbedKeycode != 0) {
+        ErrorTrap trap(dpy);
+        XUngrabKey(dpy, m_state->grabbedKeycode, AnyModifier, conn.Root());
+        XSync(dpy, False);
+        m_state->grabbedKeycode = 0;
+    }
+    if (keyName.empty()) return false;
+    const KeySym sym = XStringToKeysym(keyName.c_str());
+    if (sym == NoSymbol) return false;
+    const KeyCode code = XKeysymToKeycode(dpy, sym);
+    if (code == 0) return false;
+    ErrorTrap trap(dpy);
+    // Any modifiers: Num Lock or Caps Lock being on must not make the key dead.
+    XGrabKey(dpy, code, AnyModifier, conn.Root(), True, GrabModeAsync, GrabModeAsync);
+    XSync(dpy, False);
+    if (trap.Failed()) return false;  // BadAccess: another client holds the key
+    // Drop presses that were queued before this grab.
+    XEvent ev;
+    while (XCheckTypedEvent(dpy, KeyPress, &ev)) {}
+    m_state->grabbedKeycode = code;
+    return true;
+}
+
+int X11Desktop::TakeGlobalKeyPresses() {
+    TAVRIN_X11_LOCK(0);
+    Display* dpy = conn.Dpy();
+    int presses = 0;
+    XEvent ev;
+    // Only key events come to this connection's root: the grab is the only key selection it has.
+    while (XCheckTypedEvent(dpy, KeyPress, &ev))
+        if (m_state->grabbedKeycode != 0 && int(ev.xkey.keycode) == m_state->grabbedKeycode) ++presses;
+    while (XCheckTypedEvent(dpy, KeyRelease, &ev)) {}
+    return presses;
 }
 
 bool X11Desktop::HasWindowManager() {

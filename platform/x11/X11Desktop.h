@@ -67,6 +67,8 @@ class X11Desktop final : public IDesktop {
     bool IsButtonDown(MouseButton button) override;
     bool ButtonsSwapped() override;
     bool IsCtrlDown() override;
+    bool GrabGlobalKey(const std::string& keyName) override;
+    int TakeGlobalKeyPresses() override;
 
     // --- X11 specifics ---
     // Whether an EWMH window manager answers on the display right now.

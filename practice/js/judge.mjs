@@ -1,6 +1,9 @@
-// Judges a hand log against the assistant's plan with Card Count off: every action must be the
-// one the plan makes for the cards that were in view, every bet must follow the Bet Value
-// setting, insurance must be answered by its rule, and no click may hit nothing.
+// Judges a hand log against the assistant's plan: every action must be the one the plan makes for
+// the cards that were in view, every bet must follow the Bet Value setting, insurance must be
+// answered by its rule, and no click may hit nothing. With Card Count on (settings.cardCount) the
+// bet is one to five base units and a move off the chart may be a count deviation: it is listed
+// as a warning with the true count at the deal instead of failing, since the page does not know
+// the count table.
 
 import { allowedBets, expectedPlay, expectInsurance } from './plan.mjs';
 import { cardText } from './cards.mjs';
@@ -9,7 +12,8 @@ const handText = (cards) => cards.map(cardText).join(' ');
 
 /**
  * log: the page's log (HandLog.toJSON()). settings: { betValue, useWild, splitAAOnly,
- * buyInsurance } as in the assistant's settings file (flags 0/1 or booleans).
+ * buyInsurance, cardCount, baseBet } as in the assistant's settings file (flags 0/1 or booleans;
+ * baseBet is value1: 0 for 5, 1 for 10).
  * Returns { violations: [text], warnings: [text], actions, hands }.
  */
 export function judgeLog(log, settings) {
@@ -17,7 +21,9 @@ export function judgeLog(log, settings) {
   const violations = [];
   const warnings = [];
   let actions = 0;
-  const allowed = allowedBets(settings.betValue ?? 0);
+  const counting = Boolean(settings.cardCount);
+  const base = settings.baseBet ? 10 : 5;
+  const allowed = counting ? [1, 2, 3, 4, 5].map((u) => u * base) : allowedBets(settings.betValue ?? 0);
 
   for (const hand of log.hands) {
     const where = `hand ${hand.seq} (game ${hand.game}, hand ${hand.hand})`;
@@ -45,9 +51,10 @@ export function judgeLog(log, settings) {
       const want = expectedPlay(act.view, options);
       if (want !== act.action) {
         const v = act.view;
-        violations.push(
+        (counting ? warnings : violations).push(
           `${where}: ${act.action} with [${handText(v.hand)}] against [${handText(v.dealer)}]` +
-            `${v.sleeve ? ` sleeve ${cardText(v.sleeve)}` : ''}; the plan says ${want ?? 'nothing'}`,
+            `${v.sleeve ? ` sleeve ${cardText(v.sleeve)}` : ''}; the plan says ${want ?? 'nothing'}` +
+            (counting ? ` (a count deviation? true count ${hand.trueCountAtDeal ?? '?'} at the deal)` : ''),
         );
       }
     }

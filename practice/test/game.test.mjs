@@ -220,3 +220,18 @@ test('many games by the plan keep the log clean; a wrong move and a missed click
   assert.ok(verdict.violations.some((v) => v.includes('hit nothing')));
   assert.ok(verdict.violations.some((v) => v.includes('settings allow 20')));
 });
+
+test('with Card Count on, bets of one to five units pass and a move off the chart is a warning', () => {
+  const game = new PracticeGame({ seed: 7, handsPerGame: 25, sleeveChance: 0.3 });
+  playByPlan(game, 2);
+  const log = structuredClone(game.log.toJSON());
+  log.hands[0].bet = 25;
+  log.hands[1].bet = 30;
+  const act = log.hands.flatMap((h) => h.actions).find((a) => a.action === 'stand');
+  act.action = 'hit';
+  const verdict = judgeLog(log, { betValue: 7, useWild: 1, cardCount: 1 });
+  assert.ok(!verdict.violations.some((v) => v.includes('bet 25')));
+  assert.ok(verdict.violations.some((v) => v.includes('bet 30')));
+  assert.ok(!verdict.violations.some((v) => v.includes('the plan says stand')));
+  assert.ok(verdict.warnings.some((v) => v.includes('the plan says stand') && v.includes('count deviation')));
+});

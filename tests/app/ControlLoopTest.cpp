@@ -172,47 +172,90 @@ TEST_F(Supervision, LosingTheGameWindowStops) {
     }
 }
 
-TEST_F(Supervision, HoldingTheButtonStillForThreeSecondsStops) {
+// A still hold is timed from the last tick that saw the button up, and looked at on every tick
+// whether or not the worker completed a cycle: 3.2 s always stops, 2.5 s never does, for every
+// phase of the press against the 200 ms ticks and with a fast, slow or stalled worker.
+struct HoldCase {
+    const char* name;
+    std::uint32_t cycleEveryMs;  // 0: the worker never completes a cycle
+};
+
+class HoldPhases : public Supervision, public ::testing::WithParamInterface<HoldCase> {
+protected:
+    // Advances `ms` in steps of 10 ms, completing a worker cycle every cycleEveryMs.
+    void Run(std::uint32_t ms) {
+        for (std::uint32_t t = 0; t < ms; t += 10) {
+            const std::uint32_t every = GetParam().cycleEveryMs;
+            if (every != 0 && (m_elapsed += 10) % every == 0) board.m_nStepCount.fetch_add(1);
+            timers.Advance(10);
+        }
+    }
+    std::uint32_t m_elapsed = 0;
+};
+
+TEST_P(HoldPhases, ThreePointTwoSecondsAlwaysStopsTwoPointFiveNever) {
     desktop.SetUserPointer({500, 500});
-    desktop.SetUserButton(MouseButton::Left, true);
-    Cycle();  // the pointer moved far from the last recorded point: the hold starts now
-    for (int i = 0; i < 14; ++i) Cycle();  // 2800 ms
-    EXPECT_TRUE(loop->IsPlaying());
-    Cycle();  // 3000 ms
-    EXPECT_FALSE(loop->IsPlaying());
+    for (std::uint32_t phase = 0; phase < 200; phase += 30) {
+        if (!loop->IsPlaying()) loop->OnStartStop();
+        ASSERT_TRUE(loop->IsPlaying());
+        Run(200 + phase);
+        desktop.SetUserButton(MouseButton::Left, true);
+        Run(2500);
+        desktop.SetUserButton(MouseButton::Left, false);
+        EXPECT_TRUE(loop->IsPlaying()) << "2.5 s hold stopped play, phase " << phase;
+        Run(400);
+        desktop.SetUserButton(MouseButton::Left, true);
+        Run(3200);
+        desktop.SetUserButton(MouseButton::Left, false);
+        EXPECT_FALSE(loop->IsPlaying()) << "3.2 s hold went unseen, phase " << phase;
+        Run(400);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Loop, HoldPhases,
+                         ::testing::Values(HoldCase{"FastWorker", 200}, HoldCase{"SlowWorker", 1700},
+                                           HoldCase{"StalledWorker", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Supervision, MovingMoreThanFifteenPixelsRestartsTheHold) {
     desktop.SetUserPointer({500, 500});
     desktop.SetUserButton(MouseButton::Left, true);
-    Cycle();
-    for (int i = 0; i < 10; ++i) Cycle();  // 2000 ms
+    for (int i = 0; i < 10; ++i) timers.Advance(200);  // 2000 ms
     desktop.SetUserPointer({509, 512});  // exactly 15 px: still the same place
-    Cycle();
-    desktop.SetUserPointer({516, 500});  // 16 px: a new hold starts here
-    Cycle();
-    for (int i = 0; i < 14; ++i) Cycle();
+    timers.Advance(200);
+    desktop.SetUserPointer({516, 500});  // 16 px from where the hold began: a new hold starts
+    timers.Advance(200);
+    for (int i = 0; i < 14; ++i) timers.Advance(200);
     EXPECT_TRUE(loop->IsPlaying());
-    Cycle();
+    timers.Advance(200);
     EXPECT_FALSE(loop->IsPlaying());
 }
 
 TEST_F(Supervision, ReleasingTheButtonRestartsTheHold) {
     desktop.SetUserPointer({500, 500});
     desktop.SetUserButton(MouseButton::Left, true);
-    Cycle();
-    for (int i = 0; i < 10; ++i) Cycle();
+    for (int i = 0; i < 12; ++i) timers.Advance(200);
     desktop.SetUserButton(MouseButton::Left, false);
-    Cycle();
+    timers.Advance(200);
     desktop.SetUserButton(MouseButton::Left, true);
-    for (int i = 0; i < 14; ++i) Cycle();
+    for (int i = 0; i < 14; ++i) timers.Advance(200);
     EXPECT_TRUE(loop->IsPlaying());
-    Cycle();
+    timers.Advance(200);
     EXPECT_FALSE(loop->IsPlaying());
 }
 
-TEST_F(Supervision, TicksWithoutACompletedCycleOnlySetTheStatus) {
-    desktop.SetUserButton(MouseButton::Left, true);
+TEST_F(Supervision, SwappedButtonsHoldTheRightButton) {
+    desktop.SetButtonsSwapped(true);
+    desktop.SetUserButton(MouseButton::Left, true);  // the secondary button: not a hold
+    timers.Advance(4000);
+    EXPECT_TRUE(loop->IsPlaying());
+    desktop.SetUserButton(MouseButton::Left, false);
+    desktop.SetUserButton(MouseButton::Right, true);
+    timers.Advance(3200);
+    EXPECT_FALSE(loop->IsPlaying());
+}
+
+TEST_F(Supervision, TicksWithoutACompletedCycleLeaveTheWindowChecksAlone) {
     desktop.RemoveWindow(gameWindow);
     {
         std::lock_guard<std::recursive_mutex> hold(board.m_lock);
@@ -223,13 +266,54 @@ TEST_F(Supervision, TicksWithoutACompletedCycleOnlySetTheStatus) {
     EXPECT_EQ(view.status[0], "Playing");
 }
 
+TEST_F(Supervision, TheStopKeyStopsAtOnceAndSaysSo) {
+    EXPECT_EQ(desktop.GrabbedKey(), "Pause");
+    desktop.PressUserKey("F12");  // not the stop key
+    timers.Advance(200);
+    EXPECT_TRUE(loop->IsPlaying());
+    desktop.PressUserKey("Pause");
+    timers.Advance(200);  // the next supervision tick, no worker cycle needed
+    EXPECT_FALSE(loop->IsPlaying());
+    EXPECT_EQ(view.status[0], "Auto-play stopped by the Pause key");
+    timers.Advance(900);  // a monitor tick reads the table: the reason stays in view
+    EXPECT_EQ(view.status[0], "Auto-play stopped by the Pause key");
+    timers.Advance(5000);
+    EXPECT_EQ(view.status[0], "Monitoring game");
+}
+
+TEST_F(LoopTest, StopKeyPressedWhileIdleStopsNothingLater) {
+    StartLoop();
+    desktop.PressUserKey("Pause");
+    timers.Advance(900);
+    loop->OnStartStop();
+    timers.Advance(400);
+    EXPECT_TRUE(loop->IsPlaying());
+}
+
+TEST_F(LoopTest, StopKeyFollowsTheOptions) {
+    desktop.SetKeyHeldElsewhere("F9");
+    options.StopKey = "F12";
+    StartLoop();
+    EXPECT_EQ(desktop.GrabbedKey(), "F12");
+    options.StopKey = "F9";  // another program holds it: no key, play still stops by the mouse
+    loop->ApplyOptions(false);
+    EXPECT_EQ(desktop.GrabbedKey(), "");
+    options.StopKey = "";
+    loop->ApplyOptions(false);
+    EXPECT_EQ(desktop.GrabbedKey(), "");
+}
+
 TEST_F(Supervision, KeepsTheGameWindowInFrontWhileTheMouseIsFree) {
     SimWindowSpec other;
     other.rect = {0, 0, 300, 300};
     const WindowId cover = desktop.AddWindow(other);
     desktop.SetForeground(cover);
     desktop.SetUserButton(MouseButton::Left, true);
-    timers.Advance(5000);
+    for (int i = 0; i < 5; ++i) {  // a drag: the button held, the pointer moving
+        desktop.SetUserPointer({400 + 20 * i, 400});
+        timers.Advance(1000);
+    }
+    ASSERT_TRUE(loop->IsPlaying());
     EXPECT_EQ(desktop.ForegroundWindow(), cover);  // the user holds the mouse: left alone
     desktop.SetUserButton(MouseButton::Left, false);
     timers.Advance(5000);

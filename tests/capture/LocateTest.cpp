@@ -176,14 +176,19 @@ TEST_F(LocateFixture, EndOfGamePanelIsFoundReadAndClickedAway) {
     EXPECT_EQ(screen.ReadResultAmount(), 250);
     EXPECT_TRUE(desktop.Events().empty());
 
-    desktop.SetUserPointer({3, 4});
-    EXPECT_TRUE(screen.CheckResultPanel(true));
+    // Every click lands inside the button with a margin of 3 px, so that a hit rectangle one
+    // pixel off the picture still takes it.
     const Rect win = desktop.GetWindow(scene.browser)->rect;
-    SimEvent down;
-    for (const auto& e : desktop.Events())
-        if (e.kind == SimEventKind::ButtonDown) down = e;
-    const Rect dismiss{win.left + ox + 11, win.top + oy - 6, win.left + ox + 123, win.top + oy + 21};
-    EXPECT_TRUE(dismiss.Contains(down.pos)) << down.pos.x << "," << down.pos.y;
+    const Rect inner{win.left + ox + 14, win.top + oy - 3, win.left + ox + 120, win.top + oy + 18};
+    for (int i = 0; i < 200; ++i) {
+        desktop.ClearEvents();
+        desktop.SetUserPointer({3, 4});
+        ASSERT_TRUE(screen.CheckResultPanel(true));
+        SimEvent down;
+        for (const auto& e : desktop.Events())
+            if (e.kind == SimEventKind::ButtonDown) down = e;
+        ASSERT_TRUE(inner.Contains(down.pos)) << down.pos.x << "," << down.pos.y;
+    }
     EXPECT_EQ(desktop.PointerPosition(), (Point{3, 4}));
     EXPECT_FALSE(desktop.SyntheticButtonDown(MouseButton::Left));
 

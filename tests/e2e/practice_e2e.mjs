@@ -7,8 +7,9 @@
 // autoplay: the program, started with a prepared settings file, finds the game; a real click on
 //   its Start button sets it playing; after at least 30 hands across at least one end of game the
 //   page's log must show every action, bet and insurance answer as the plan makes them (Card
-//   Count off) and no click that hit nothing. Holding the mouse button for 3.5 s must stop
-//   auto-play; Esc must end the program within 5 s with no mouse button left down.
+//   Count off) and no click that hit nothing. Holding the mouse button for 3.2 s and the stop
+//   key (Pause, pressed with the browser in front) must each stop auto-play; Esc must end the
+//   program within 5 s with no mouse button left down.
 // zoom: the page starts at 125 % and scrolled; the program must reset the zoom with Control+0,
 //   find the game again and play.
 //
@@ -64,12 +65,9 @@ async function caseAutoplay(session) {
   await session.waitForPlay('30 hands across an end of game', (s) => s.hands >= 30 && s.gamesEnded >= 1, 12 * 60000);
   await judge(session);
 
-  // Hold the button still over the page (outside the game) for 3.5 s: auto-play must stop.
-  // A press always comes between two steps, since a step checks the button once, before its
-  // clicks. The program measures a hold from the last check that saw the button up, unless the
-  // pointer stands more than 15 px from where it last saw the button held: then from the first
-  // check that sees it down, which can come a worker cycle after the press. A first, short press
-  // at the same spot lets it record the spot, so the 3.5 s hold is measured from the press.
+  // Hold the button still over the page (outside the game) for 3.2 s: auto-play must stop. The
+  // program looks at the button on every 200 ms tick and times a hold from the last tick that saw
+  // it up, so any still hold over 3.2 s stops play whatever the worker is doing.
   const { page, desktop } = session;
   const hold = await page.evaluate(() => window.practice.quietPoint());
   desktop.move(hold.x, hold.y);
@@ -93,16 +91,26 @@ async function caseAutoplay(session) {
     desktop.buttonUp();
     return (Date.now() - pressed) / 1000;
   };
+  const clicksStop = async (why) => {
+    await sleep(1000);
+    const before = (await session.status()).clicks;
+    await sleep(6000);
+    const after = (await session.status()).clicks;
+    if (after !== before) throw new Error(`auto-play went on after ${why}: ${after - before} clicks`);
+    log(`auto-play stopped after ${why}`);
+    return after;
+  };
   await betweenSteps();
-  await pressFor(1500);
-  await betweenSteps();
-  log(`held the button for ${(await pressFor(3500)).toFixed(2)} s`);
-  await sleep(1000);
-  const before = (await session.status()).clicks;
-  await sleep(6000);
-  const after = (await session.status()).clicks;
-  if (after !== before) throw new Error(`auto-play went on after the button was held: ${after - before} clicks`);
-  log('auto-play stopped after the button was held');
+  log(`held the button for ${(await pressFor(3200)).toFixed(2)} s`);
+  let after = await clicksStop('the button was held');
+
+  // The stop key, pressed while the browser has the focus, stops play at once.
+  await session.pressStart();
+  await waitFor('play again after Start', async () => (await session.status()).clicks > after, 20000);
+  session.focusBrowser();
+  desktop.key('Pause');
+  log('pressed Pause with the browser in front');
+  after = await clicksStop('the stop key');
 
   // Playing again, then Esc: the program must end promptly and leave no button down.
   await session.pressStart();

@@ -129,6 +129,35 @@ TEST_F(InputTest, ControlKeyIsReadBack) {
     desktop->ReleaseKey(Key::Zero);
 }
 
+// The stop key is grabbed on the root: its presses reach the program while another window has the
+// focus, other keys do not count, a key another program holds is refused, an empty name releases.
+TEST_F(InputTest, GlobalStopKeyIsSeenWhateverHasTheFocus) {
+    TestWindowSpec spec;
+    spec.title = "Browser with the focus";
+    const WindowId browser = CreateShown(spec);
+    ASSERT_TRUE(desktop->BringToFront(browser));
+
+    ASSERT_TRUE(desktop->GrabGlobalKey("Pause"));
+    EXPECT_EQ(desktop->TakeGlobalKeyPresses(), 0);
+    apps->TypeKey("Pause");
+    apps->TypeKey("F11");
+    apps->TypeKey("Pause");
+    int presses = 0;
+    EXPECT_TRUE(WaitUntil([&] { return (presses += desktop->TakeGlobalKeyPresses()) >= 2; }));
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(desktop->TakeGlobalKeyPresses(), 0);
+
+    EXPECT_FALSE(desktop->GrabGlobalKey("NoSuchKeyName"));
+    EXPECT_FALSE(desktop->GrabGlobalKey(""));  // released
+    apps->TypeKey("Pause");
+    apps->Sync();
+    EXPECT_EQ(desktop->TakeGlobalKeyPresses(), 0);
+
+    ASSERT_TRUE(apps->GrabKey("F12"));
+    EXPECT_FALSE(desktop->GrabGlobalKey("F12"));  // another program holds it
+    EXPECT_TRUE(desktop->GrabGlobalKey("Scroll_Lock"));
+}
+
 TEST_F(InputTest, LogicalDpiFromXftElseFromTheScreenSize) {
     ServerOptions options;
     options.width = 1280;

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <atomic>
 #include <cstring>
@@ -264,6 +265,22 @@ Size TestDisplay::ScreenSize() {
 
 void TestDisplay::Sync() {
     XSync(m_impl->dpy, False);
+}
+
+void TestDisplay::TypeKey(const std::string& keysymName) {
+    const KeyCode code = XKeysymToKeycode(m_impl->dpy, XStringToKeysym(keysymName.c_str()));
+    if (code == 0) return;
+    XTestFakeKeyEvent(m_impl->dpy, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_impl->dpy, code, False, CurrentTime);
+    XSync(m_impl->dpy, False);
+}
+
+bool TestDisplay::GrabKey(const std::string& keysymName) {
+    const KeyCode code = XKeysymToKeycode(m_impl->dpy, XStringToKeysym(keysymName.c_str()));
+    if (code == 0) return false;
+    XGrabKey(m_impl->dpy, code, AnyModifier, m_impl->root, True, GrabModeAsync, GrabModeAsync);
+    XSync(m_impl->dpy, False);
+    return true;
 }
 
 void TestDisplay::ProvokeError() {

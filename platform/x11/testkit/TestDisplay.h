@@ -74,6 +74,11 @@ class TestDisplay {
     Size ScreenSize();
     void Sync();
 
+    // Types a key (an X keysym name) as the user would, through XTest: press, then release.
+    void TypeKey(const std::string& keysymName);
+    // Grabs a key on the root for this connection, as another program holding a hot key does.
+    bool GrabKey(const std::string& keysymName);
+
     // Sends a request that fails with BadWindow on this connection and waits for the error.
     void ProvokeError();
     // Installs a process-wide X error handler that counts errors, as a toolkit (Qt) installs its
