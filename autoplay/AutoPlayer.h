@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "autoplay/PlayWorker.h"
+#include "capture/TemplateSet.h"
 #include "engine/Board.h"
 #include "vision/ExtBitmap.h"
 
@@ -14,6 +15,14 @@ namespace tavrin {
 // Reads a signed amount in the game's digit fonts at (x, y) of a capture (the reader's
 // ReadAmount); 0 when nothing is readable.
 using AmountReader = std::function<int(const CExtBitmap& image, int x, int y)>;
+
+// The status while another window lies over a point the step would click: auto-play makes no
+// click until the point is clear again, and then goes on by itself.
+inline constexpr const char* kStatusCovered = "Game window is covered";
+
+// Whether another window shows at the screen point of any planned move (the point the click
+// would press, through ToScreen). Caller holds m_lock.
+bool PlannedClicksCovered(CTavrinBoard& board);
 
 class AutoPlayer : public IBoardPlayer {
 public:
@@ -35,8 +44,9 @@ public:
     // is asked to stop.
     static void ClickMoves(CTavrinBoard& board);
 
-    // Loads the prompt templates from the embedded pictures (called by the constructor).
-    void LoadTemplates();
+    // Loads the prompt templates and their tolerances from a template set: the embedded one by
+    // the constructor, a pack's when the program loads one. Not while the worker runs.
+    void LoadTemplates(const TemplateSet& set = *TemplateSet::Embedded());
     // The reader's amount function for the end-of-game badge; without one the badge reads 0.
     void SetAmountReader(AmountReader reader) { m_readAmount = std::move(reader); }
 
@@ -46,6 +56,7 @@ public:
     CExtBitmap m_tmplShufflePrompt;    // 5555
     CExtBitmap m_tmplInsurancePrompt;  // 5551
     CExtBitmap m_tmplBadge;            // 5146
+    double m_tolSeat = 0, m_tolOk = 0, m_tolShuffle = 0, m_tolInsurance = 0, m_tolBadge = 0;
 
 private:
     static void PlanBet(CTavrinBoard& board);

@@ -5,6 +5,7 @@
 
 #include "autoplay/AutoPlayer.h"
 #include "capture/GameScreen.h"
+#include "capture/ReadingMap.h"
 #include "platform/Desktop.h"
 #include "platform/Input.h"
 
@@ -33,12 +34,18 @@ AutoPlayer::AutoPlayer() { LoadTemplates(); }
 
 AutoPlayer::~AutoPlayer() = default;
 
-void AutoPlayer::LoadTemplates() {
-    m_tmplSeatPrompt.LoadFromResource(5122);
-    m_tmplOkPrompt.LoadFromResource(5549);
-    m_tmplShufflePrompt.LoadFromResource(5555);
-    m_tmplInsurancePrompt.LoadFromResource(5551);
-    m_tmplBadge.LoadFromResource(5146);
+void AutoPlayer::LoadTemplates(const TemplateSet& set) {
+    using namespace readmap;
+    set.Load(kSeatPrompt, m_tmplSeatPrompt);
+    set.Load(kOkPrompt, m_tmplOkPrompt);
+    set.Load(kShufflePrompt, m_tmplShufflePrompt);
+    set.Load(kInsurancePrompt, m_tmplInsurancePrompt);
+    set.Load(kBadge, m_tmplBadge);
+    m_tolSeat = set.Tolerance(kSeatPrompt);
+    m_tolOk = set.Tolerance(kOkPrompt);
+    m_tolShuffle = set.Tolerance(kShufflePrompt);
+    m_tolInsurance = set.Tolerance(kInsurancePrompt);
+    m_tolBadge = set.Tolerance(kBadge);
 }
 
 void AutoPlayer::ShowPrompt(CTavrinBoard& b, int pictureId) {
@@ -66,7 +73,7 @@ bool AutoPlayer::EndOfGame(CTavrinBoard& b, const CExtBitmap& capture, bool bPan
         if (bPanel)
             won = b.m_screen ? b.m_screen->ReadResultAmount() : 0;
         else if (m_readAmount)
-            won = m_readAmount(capture, 245, 281);
+            won = m_readAmount(capture, readmap::kBadgeField.scanX, readmap::kBadgeField.y);
         Tally(b, won);
     }
     b.m_strStatus = kStatusMonitoring;
@@ -96,21 +103,25 @@ bool AutoPlayer::PlayAction(CTavrinBoard& b, const CExtBitmap& capture) {
         return true;
     }
 
+    // Where each prompt is tested comes from the reading map; where it is answered is the play
+    // step's own choice of a point on its button.
+    using readmap::At;
     struct Prompt {
         const CExtBitmap& tmpl;
-        Point at;
+        double tolerance;
+        readmap::Place at;
         int picture;
         Point click;
     };
     const Prompt prompts[] = {
-        {m_tmplSeatPrompt, {235, 338}, kPicSit, {248, 346}},
-        {m_tmplOkPrompt, {232, 241}, kPicOk, {254, 254}},
-        {m_tmplOkPrompt, {232, 326}, kPicOk, {250, 339}},
-        {m_tmplShufflePrompt, {202, 112}, kPicOk, {243, 404}},
+        {m_tmplSeatPrompt, m_tolSeat, At(readmap::kSeatPrompt).places[0], kPicSit, {248, 346}},
+        {m_tmplOkPrompt, m_tolOk, At(readmap::kOkPrompt).places[0], kPicOk, {254, 254}},
+        {m_tmplOkPrompt, m_tolOk, At(readmap::kOkPrompt).places[1], kPicOk, {250, 339}},
+        {m_tmplShufflePrompt, m_tolShuffle, At(readmap::kShufflePrompt).places[0], kPicOk, {243, 404}},
     };
     for (std::size_t i = 0; i < std::size(prompts); ++i) {
         const Prompt& p = prompts[i];
-        if (!p.tmpl.MatchAt(capture, p.at.x, p.at.y, kWhiteKey, 28)) continue;
+        if (!p.tmpl.MatchAt(capture, p.at.x, p.at.y, kWhiteKey, p.tolerance)) continue;
         ShowPrompt(b, p.picture);
         b.m_nPauseMs = 500;
         b.ClickAt(p.click);
@@ -119,7 +130,8 @@ bool AutoPlayer::PlayAction(CTavrinBoard& b, const CExtBitmap& capture) {
         return true;
     }
 
-    if (m_tmplInsurancePrompt.MatchAt(capture, 197, 241, kWhiteKey, 28)) {
+    const readmap::Place& insurance = At(readmap::kInsurancePrompt).places[0];
+    if (m_tmplInsurancePrompt.MatchAt(capture, insurance.x, insurance.y, kWhiteKey, m_tolInsurance)) {
         const bool buy = b.m_bBuyInsurance || b.GetTrueCount() >= 3;
         ShowPrompt(b, buy ? kPicYes : kPicNo);
         b.m_nPauseMs = 500;
@@ -127,7 +139,8 @@ bool AutoPlayer::PlayAction(CTavrinBoard& b, const CExtBitmap& capture) {
         return true;
     }
 
-    if (m_tmplBadge.MatchAt(capture, 101, 86, kWhiteKey, 75)) return EndOfGame(b, capture, false);
+    const readmap::Place& badge = At(readmap::kBadge).places[0];
+    if (m_tmplBadge.MatchAt(capture, badge.x, badge.y, kWhiteKey, m_tolBadge)) return EndOfGame(b, capture, false);
     if (b.m_screen && b.m_screen->CheckResultPanel(false)) return EndOfGame(b, capture, true);
 
     b.m_bGameCounted = false;

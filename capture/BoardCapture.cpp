@@ -5,6 +5,7 @@
 
 #include "capture/GameLocator.h"
 #include "capture/GameScreen.h"
+#include "capture/ReadingMap.h"
 #include "platform/Desktop.h"
 #include "vision/WindowSnapshot.h"
 
@@ -28,10 +29,10 @@ void GameLocator::GetGameRect(const CTavrinBoard& board, Rect& rc) {
     int ox = 0, oy = 0;
     if (board.m_screen) board.m_screen->GetOrigin(ox, oy);
     if (ox == 0 && oy == 0) return;
-    rc.left = info->rect.left + ox - 137;
-    rc.top = info->rect.top + oy - 41;
-    rc.right = rc.left + 510;
-    rc.bottom = rc.top + 500;
+    rc.left = info->rect.left + ox - readmap::kAnchorX;
+    rc.top = info->rect.top + oy - readmap::kAnchorY;
+    rc.right = rc.left + readmap::kGameW;
+    rc.bottom = rc.top + readmap::kGameH;
 }
 
 bool CTavrinBoard::FindGame() {

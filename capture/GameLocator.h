@@ -9,7 +9,7 @@ namespace tavrin {
 class GameLocator final : public IBoardLocator {
 public:
     // The window's outer rectangle while no anchor is known; else the 510 x 500 game area at
-    // window left + anchor x - 137, window top + anchor y - 41. Empty when the window is gone.
+    // the anchor's place on the reading map. Empty when the window is gone.
     void GetGameRect(const CTavrinBoard& board, Rect& rc) override;
 };
 

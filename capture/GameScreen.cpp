@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "capture/ReadingMap.h"
 #include "engine/Board.h"
 #include "platform/Input.h"
 #include "vision/ImageSearch.h"
@@ -14,12 +15,9 @@ namespace tavrin {
 
 namespace {
 
-// Anchor pictures: a fragment of the game page, and the orange-yellow edge in two variants.
-constexpr int kAnchorImage = 152;
-constexpr int kEdgeImageA = 153;
-constexpr int kEdgeImageB = 154;
-constexpr int kAnchorTolerance = 25;
-constexpr int kEdgeTolerance = 35;
+// The orange test of the edge check: the colour tolerance the embedded edge images are searched with.
+int EdgeColourTolerance() { return static_cast<int>(readmap::At(readmap::kEdgeImageA).tolerance); }
+// The panel's dismiss click keeps this far inside its button.
 constexpr int kPanelClickInset = 3;
 
 constexpr COLORREF kDarkGrey = 0x00212121;
@@ -119,7 +117,19 @@ bool RandomClickInRect(IDesktop& desktop, WindowId wnd, int left, int top, int r
     return GuardedClick(desktop, spec) == ClickResult::Clicked;
 }
 
-GameScreen::GameScreen(IDesktop& desktop) : m_desktop(desktop), m_snapshot(desktop) {}
+GameScreen::GameScreen(IDesktop& desktop) : m_desktop(desktop), m_snapshot(desktop) {
+    SetTemplates(*TemplateSet::Embedded());
+}
+
+void GameScreen::SetTemplates(const TemplateSet& set) {
+    LocateReadCycle cycle(m_snapshot);
+    // Anchor images: a fragment of the game page, and the orange-yellow edge in two variants.
+    set.Load(readmap::kAnchorImage, m_anchor);
+    set.Load(readmap::kEdgeImageA, m_edgeA);
+    set.Load(readmap::kEdgeImageB, m_edgeB);
+    m_tolAnchor = static_cast<int>(set.Tolerance(readmap::kAnchorImage));
+    m_tolEdge = static_cast<int>(set.Tolerance(readmap::kEdgeImageA));
+}
 
 GameScreen::~GameScreen() = default;
 
@@ -144,6 +154,11 @@ bool GameScreen::IsOwnWindow(WindowId id) const {
     return std::find(m_ownWindows.begin(), m_ownWindows.end(), id) != m_ownWindows.end();
 }
 
+bool GameScreen::IsOwnWindow(const WindowInfo& info) const {
+    const std::uint32_t pid = m_ownPid.load();
+    return IsOwnWindow(info.id) || (pid != 0 && info.pid == pid);
+}
+
 const char* GameScreen::WaitingStatus() const {
     // The same text lower-cased while a zoom reset is pending.
     return m_bZoomResetPending.load() ? " waiting" : kStatusWaiting;
@@ -165,7 +180,7 @@ bool GameScreen::FindGameWindow() {
 
     std::optional<WindowInfo> chosen;
     for (const WindowInfo& w : CollectCandidateWindows(m_desktop)) {
-        if (IsOwnWindow(w.id) || w.id == desktopWnd) continue;
+        if (IsOwnWindow(w) || w.id == desktopWnd) continue;
         chosen = w;
         break;
     }
@@ -189,8 +204,8 @@ bool GameScreen::FindGameWindow() {
 
 bool GameScreen::FindEdge(int left, int top, int right, int bottom, Point& pt) {
     const WindowId wnd = m_hWnd.load();
-    return FindBitmapInWindow(m_snapshot, wnd, kEdgeImageA, left, top, right, bottom, kEdgeTolerance, pt) ||
-           FindBitmapInWindow(m_snapshot, wnd, kEdgeImageB, left, top, right, bottom, kEdgeTolerance, pt);
+    return FindBitmapInWindow(m_snapshot, wnd, m_edgeA, left, top, right, bottom, m_tolEdge, pt) ||
+           FindBitmapInWindow(m_snapshot, wnd, m_edgeB, left, top, right, bottom, m_tolEdge, pt);
 }
 
 bool GameScreen::VerifyEdge(int x, int y) {
@@ -201,8 +216,8 @@ bool GameScreen::VerifyEdge(int x, int y) {
     const bool darkBand = count(kDarkGrey, x + 35, y - 8, x + 140, y + 10, 5) >= 50 ||
                           count(kBlack, x + 35, y - 8, x + 140, y + 10, 5) >= 50;
     if (!darkBand) return false;
-    return count(kOrange, x + 20, y + 12, x + 30, y + 28, kEdgeTolerance) >= 10 ||
-           count(kOrange, x + 20, y - 23, x + 30, y - 7, kEdgeTolerance) >= 10;
+    return count(kOrange, x + 20, y + 12, x + 30, y + 28, EdgeColourTolerance()) >= 10 ||
+           count(kOrange, x + 20, y - 23, x + 30, y - 7, EdgeColourTolerance()) >= 10;
 }
 
 bool GameScreen::LocateGameArea() {
@@ -269,8 +284,7 @@ bool GameScreen::LocateGameArea() {
     m_snapshot.Take(wnd);
 
     Point pt;
-    if (FindBitmapInWindow(m_snapshot, wnd, kAnchorImage, s.left, s.top, s.right, s.bottom,
-                           kAnchorTolerance, pt)) {
+    if (FindBitmapInWindow(m_snapshot, wnd, m_anchor, s.left, s.top, s.right, s.bottom, m_tolAnchor, pt)) {
         m_ptLastAnchor = pt;
         SetOrigin(pt.x, pt.y);
         m_bAreaFound = true;
@@ -293,7 +307,8 @@ bool GameScreen::CheckResultPanel(bool click, const std::function<bool()>& stopR
     int ox = 0, oy = 0;
     GetOrigin(ox, oy);
     Point pt;
-    if (!FindEdge(ox - 69, oy - 24, ox + 142, oy + 69, pt)) return false;
+    const readmap::Offsets& r = readmap::kPanelEdgeSearch;
+    if (!FindEdge(ox + r.left, oy + r.top, ox + r.right, oy + r.bottom, pt)) return false;
     if (!VerifyEdge(pt.x, pt.y)) return false;
     // The button spans (11, -6) to (123, 21) from the edge. The click keeps kPanelClickInset
     // pixels inside it: the edge is found to the pixel, but a page may place its hit rectangle a

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Desktop.h"
+#include "capture/TemplateSet.h"
 #include "platform/Geometry.h"
 #include "vision/TextRecog.h"
 #include "vision/WindowSnapshot.h"
@@ -28,6 +29,10 @@ public:
     virtual ~GameScreen();
     GameScreen(const GameScreen&) = delete;
     GameScreen& operator=(const GameScreen&) = delete;
+
+    // The anchor and panel-edge templates to search with: the embedded ones until a pack's are
+    // set. Takes a locate-read cycle, so it never changes them under a search.
+    void SetTemplates(const TemplateSet& set);
 
     // Chooses m_hWnd: the pinned window while it is visible and not minimised, else the foremost
     // candidate. True when a window is chosen.
@@ -52,12 +57,17 @@ public:
     // that follow it together.
     WindowSnapshot& Snapshot() { return m_snapshot; }
 
-    // The program's own top-level windows: never taken as the game window. Set by the program
-    // whenever it opens or closes a window of its own; any thread.
+    // The program's own top-level windows: never taken as the game window, even when they show
+    // a picture of the table (the guide does). Known by their ids, which the program sets
+    // whenever it opens or closes a window of its own, and by the process id they name
+    // (_NET_WM_PID), which catches the ones it forgot; any thread.
     void SetOwnWindows(std::vector<WindowId> ids);
     void AddOwnWindow(WindowId id);
     void RemoveOwnWindow(WindowId id);
+    // The program's own process id; 0 (the start) turns the test by process off.
+    void SetOwnProcess(std::uint32_t pid) { m_ownPid = pid; }
     bool IsOwnWindow(WindowId id) const;
+    bool IsOwnWindow(const WindowInfo& info) const;
 
     // The window accepted as the game window; kept across searches while it stays visible.
     WindowId PinnedWindow() const { return m_hPinnedWnd.load(); }
@@ -87,6 +97,10 @@ private:
     IDesktop& m_desktop;
     WindowSnapshot m_snapshot;
 
+    // --- the anchor templates (inside a cycle on m_snapshot) ---
+    CExtBitmap m_anchor, m_edgeA, m_edgeB;
+    int m_tolAnchor = 0, m_tolEdge = 0;
+
     // --- search state (inside a cycle on m_snapshot) ---
     std::atomic<WindowId> m_hPinnedWnd{kNoWindow};  // the window accepted as the game window
     Rect m_rcLastWindow;                            // m_hWnd's outer rectangle at the previous locate
@@ -99,6 +113,7 @@ private:
 
     mutable std::mutex m_ownMutex;
     std::vector<WindowId> m_ownWindows;  // under m_ownMutex
+    std::atomic<std::uint32_t> m_ownPid{0};
 };
 
 // The windows that may be the game, in stacking order (topmost first): visible, not minimised,

@@ -107,6 +107,12 @@ bool FindBitmapInWindow(const WindowSnapshot& snapshot, WindowId wnd, int resour
                         int top, int right, int bottom, int tolerance, Point& centre) {
     CExtBitmap picture;
     if (!picture.LoadFromResource(resourceId)) return false;
+    return FindBitmapInWindow(snapshot, wnd, picture, left, top, right, bottom, tolerance, centre);
+}
+
+bool FindBitmapInWindow(const WindowSnapshot& snapshot, WindowId wnd, const CExtBitmap& picture, int left,
+                        int top, int right, int bottom, int tolerance, Point& centre) {
+    if (picture.IsEmpty()) return false;
     CxImage needle;
     if (!needle.CreateFromExtBitmap(picture)) return false;
     CxImage area;

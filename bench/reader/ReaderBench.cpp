@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "practice/render/SceneRenderer.h"
-#include "vision/GameReader.h"
+#include "capture/GameReader.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "tests/art/SceneFixture.h"
 #include "vision/Colour.h"
-#include "vision/GameReader.h"
+#include "capture/GameReader.h"
 
 namespace tavrin {
 namespace {

@@ -7,7 +7,7 @@
 #include "tests/art/SceneFixture.h"
 #include "tools/art/GameLayout.h"
 #include "tools/art/GameSprites.h"
-#include "vision/GameReader.h"
+#include "capture/GameReader.h"
 
 namespace tavrin {
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/art/SceneFixture.h"
-#include "vision/GameReader.h"
+#include "capture/GameReader.h"
 
 namespace tavrin {
 namespace {

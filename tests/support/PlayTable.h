@@ -9,7 +9,7 @@
 #include "capture/GameLocator.h"
 #include "capture/GameScreen.h"
 #include "tests/support/SceneDesktop.h"
-#include "vision/GameReader.h"
+#include "capture/GameReader.h"
 
 namespace tavrin::testsupport {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/vision/TestImages.h"
-#include "vision/BoardTemplates.h"
+#include "capture/BoardTemplates.h"
 #include "vision/TemplateMatcher.h"
 
 namespace tavrin {

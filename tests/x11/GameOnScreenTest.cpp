@@ -10,7 +10,7 @@
 #include "engine/Board.h"
 #include "practice/render/SceneRenderer.h"
 #include "tests/x11/DesktopFixture.h"
-#include "vision/GameReader.h"
+#include "capture/GameReader.h"
 
 namespace tavrin::x11test {
 namespace {

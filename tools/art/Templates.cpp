@@ -6,10 +6,12 @@
 #include "tools/art/GameLayout.h"
 #include "tools/art/GameSprites.h"
 #include "tools/art/PixelFont.h"
+#include "capture/ReadingMap.h"
 
 namespace tavrin::art {
 
 namespace L = layout;
+namespace M = readmap;
 
 namespace {
 
@@ -35,6 +37,16 @@ Canvas DigitTemplate(const Glyph& g, int w, int h, Rgb ink, Rgb ground, Rgb outl
     return t;
 }
 
+// The map's size of a template.
+int W(int id) { return M::At(id).w; }
+int H(int id) { return M::At(id).h; }
+
+// A white-key template cut at the map's (first) place and size of `id`.
+Canvas CutAt(const Canvas& from, int id, std::size_t place = 0) {
+    const M::Entry& e = M::At(id);
+    return CutWhiteKey(from, e.places[place].x, e.places[place].y, e.w, e.h);
+}
+
 Canvas TableWith(const Canvas& sprite, int x, int y) {
     Canvas c = TableBackground();
     c.Draw(sprite, x, y);
@@ -47,66 +59,56 @@ std::map<int, Canvas> GameTemplates() {
     std::map<int, Canvas> t;
 
     // Card-corner rank glyphs, black (on a spade) and red (on a heart).
-    static const int kBlackSize[13][2] = {{9, 15}, {8, 15}, {9, 14}, {9, 15}, {9, 15}, {10, 12}, {9, 15},
-                                          {9, 15}, {11, 10}, {9, 17}, {9, 15}, {11, 15}, {10, 15}};
-    static const int kRedSize[13][2] = {{9, 15}, {9, 14}, {9, 14}, {8, 15}, {9, 13}, {10, 11}, {8, 15},
-                                        {9, 15}, {11, 15}, {10, 17}, {10, 16}, {10, 14}, {9, 16}};
     for (int i = 0; i < 13; ++i) {
-        t[202 + i] = CutWhiteKey(CardFace(i + 2, 3), L::kGlyphDX, L::kGlyphDY, kBlackSize[i][0], kBlackSize[i][1]);
-        t[215 + i] = CutWhiteKey(CardFace(i + 2, 2), L::kGlyphDX, L::kGlyphDY, kRedSize[i][0], kRedSize[i][1]);
+        const int black = M::kRankBlack2 + i, red = M::kRankRed2 + i;
+        t[black] = CutWhiteKey(CardFace(i + 2, 3), L::kGlyphDX, L::kGlyphDY, W(black), H(black));
+        t[red] = CutWhiteKey(CardFace(i + 2, 2), L::kGlyphDX, L::kGlyphDY, W(red), H(red));
     }
     // Suit pip tops.
     const int pipY = L::kGlyphDY + L::kPipDY;
-    t[5500] = CutWhiteKey(CardFace(5, 1), L::kGlyphDX, pipY, 9, 4);
-    t[5501] = CutWhiteKey(CardFace(5, 2), L::kGlyphDX, pipY, 10, 4);
-    t[5502] = CutWhiteKey(CardFace(5, 3), L::kGlyphDX, pipY, 10, 4);
-    t[5503] = CutWhiteKey(CardFace(5, 4), L::kGlyphDX, pipY, 9, 4);
-    t[5509] = CutWhiteKey(CardBack(), L::kGlyphDX, L::kGlyphDY, 8, 13);
+    for (int suit = 1; suit <= 4; ++suit) {
+        const int id = M::kSuitDiamond + suit - 1;
+        t[id] = CutWhiteKey(CardFace(5, suit), L::kGlyphDX, pipY, W(id), H(id));
+    }
+    t[M::kCardBack] = CutWhiteKey(CardBack(), L::kGlyphDX, L::kGlyphDY, W(M::kCardBack), H(M::kCardBack));
 
     // Digit fonts (red key).
-    static const int kBlackDigit[10][2] = {{7, 10}, {5, 10}, {7, 10}, {7, 10}, {7, 9},
-                                           {7, 10}, {7, 10}, {7, 10}, {7, 10}, {6, 10}};
     for (int d = 0; d < 10; ++d) {
-        t[2000 + d] = DigitTemplate(MessageDigit(d), kBlackDigit[d][0], kBlackDigit[d][1], kMessageInk, kBarColour, kBarColour);
-        const Glyph& gold = GoldDigit(d);
-        t[5208 + d] = DigitTemplate(gold, gold.Width(), gold.Height(), Rgb(252, 212, 80), Rgb(92, 52, 20), Rgb(92, 52, 20));
-        const Glyph& bet = BetDigit(d);
-        t[700 + d] = d <= 5 ? DigitTemplate(bet, bet.Width(), bet.Height(), Rgb(255, 214, 64), kPureRed, Rgb(38, 22, 12))
-                            : DigitTemplate(bet, bet.Width(), bet.Height(), Rgb(96, 120, 100), Rgb(250, 220, 90), Rgb(250, 220, 90));
+        const int black = M::kDigitBlack0 + d, gold = M::kDigitGold0 + d, bet = M::kDigitYellow0 + d;
+        t[black] = DigitTemplate(MessageDigit(d), W(black), H(black), kMessageInk, kBarColour, kBarColour);
+        t[gold] = DigitTemplate(GoldDigit(d), W(gold), H(gold), Rgb(252, 212, 80), Rgb(92, 52, 20), Rgb(92, 52, 20));
+        t[bet] = d <= 5 ? DigitTemplate(BetDigit(d), W(bet), H(bet), Rgb(255, 214, 64), kPureRed, Rgb(38, 22, 12))
+                        : DigitTemplate(BetDigit(d), W(bet), H(bet), Rgb(96, 120, 100), Rgb(250, 220, 90), Rgb(250, 220, 90));
     }
-    t[5109] = DigitTemplate(MinusSign(), 6, 7, kMinusInk, kWhite, kWhite);
+    t[M::kMinus] = DigitTemplate(MinusSign(), W(M::kMinus), H(M::kMinus), kMinusInk, kWhite, kWhite);
 
     // Message line.
     {
         Canvas c = TableWith(MessageBar(), L::kMessageBar.x, L::kMessageBar.y);
         c.Draw(MessageWord("NEW SHOE IN PLAY"), L::kNewShoeTextX, L::kMessageTextY);
-        t[5552] = CutWhiteKey(c, 199, 485, 43, 3);
+        t[M::kNewShoe] = CutAt(c, M::kNewShoe);
         Canvas l = TableWith(MessageBar(), L::kMessageBar.x, L::kMessageBar.y);
         const Canvas word = MessageWord("YOU LOSE");
         l.Draw(word, L::kMessageWordRight + 1 - word.Width(), L::kMessageTextY);
-        t[5561] = CutWhiteKey(l, L::kMessageWordRight + 1 - TextWidth("LOSE"), 484, 22, 4);
+        const M::Entry& loss = M::At(M::kLossWord);
+        t[M::kLossWord] = CutWhiteKey(l, L::kMessageWordRight + 1 - TextWidth("LOSE"), loss.places[0].y, loss.w, loss.h);
     }
     // Bare table where the double button stands; buttons and markers.
-    t[5560] = CutWhiteKey(TableBackground(), 147, 436, 16, 6);
-    t[5554] = CutWhiteKey(TableWith(SleeveCuff(true), L::kSleeveCuff.x, L::kSleeveCuff.y), 428, 468, 14, 6);
-    t[5537] = CutWhiteKey(TableWith(GameButton("hit"), L::kHitButton.x, L::kHitButton.y), 200, 437, 13, 5);
-    t[5538] = CutWhiteKey(TableWith(GameButton("stand"), L::kStandButton.x, L::kStandButton.y), 260, 437, 7, 6);
-    t[5539] = CutWhiteKey(TableWith(GameButton("deal"), L::kDealButton.x, L::kDealButton.y), 213, 451, 12, 4);
-    t[5548] = CutWhiteKey(TableWith(BetsSign(), L::kBetsSign.x, L::kBetsSign.y), 309, 345, 9, 2);
+    t[M::kDoubleAbsent] = CutAt(TableBackground(), M::kDoubleAbsent);
+    t[M::kSleeveMark] = CutAt(TableWith(SleeveCuff(true), L::kSleeveCuff.x, L::kSleeveCuff.y), M::kSleeveMark);
+    t[M::kHitMark] = CutAt(TableWith(GameButton("hit"), L::kHitButton.x, L::kHitButton.y), M::kHitMark);
+    t[M::kStandMark] = CutAt(TableWith(GameButton("stand"), L::kStandButton.x, L::kStandButton.y), M::kStandMark);
+    t[M::kBetMarkA] = CutAt(TableWith(GameButton("deal"), L::kDealButton.x, L::kDealButton.y), M::kBetMarkA);
+    t[M::kBetMarkB] = CutAt(TableWith(BetsSign(), L::kBetsSign.x, L::kBetsSign.y), M::kBetMarkB);
 
     // Chip labels: only the chip's own pixels are compared.
-    struct LabelCut {
-        int id, value, x, y, w, h;
-    };
-    static const LabelCut kLabels[] = {{5534, 10, 237, 417, 21, 12}, {5559, 15, 236, 417, 20, 11},
-                                       {5540, 20, 236, 417, 24, 13}, {5541, 25, 239, 418, 19, 13},
-                                       {5542, 50, 239, 418, 17, 11}};
-    for (const LabelCut& cut : kLabels) {
+    for (int id : M::kChipLabels) {
+        const M::Entry& cut = M::At(id);
         const Canvas chip = Chip(cut.value);
         Canvas tmpl(cut.w, cut.h, kWhite);
         for (int y = 0; y < cut.h; ++y)
             for (int x = 0; x < cut.w; ++x) {
-                const int sx = cut.x + x - L::kChip.x, sy = cut.y + y - L::kChip.y;
+                const int sx = cut.places[0].x + x - L::kChip.x, sy = cut.places[0].y + y - L::kChip.y;
                 if (!chip.Inside(sx, sy) || chip.At(sx, sy) == kClear) continue;
                 const Rgb p = chip.At(sx, sy);
                 tmpl.Set(x, y, p == kWhite ? kNearWhite : p);
@@ -118,23 +120,28 @@ std::map<int, Canvas> GameTemplates() {
     {
         Canvas seat = TableWith(PromptBox("seat"), L::kSeatBox.x, L::kSeatBox.y);
         seat.Draw(PromptButton("SIT", 57, 18), L::kSeatButton.x, L::kSeatButton.y);
-        t[5122] = CutWhiteKey(seat, 235, 338, 14, 2);
+        t[M::kSeatPrompt] = CutAt(seat, M::kSeatPrompt);
         Canvas ok = TableWith(PromptBox("ok"), L::kOkBox.x, L::kOkBox.y);
         ok.Draw(PromptButton("OK", 56, 29), L::kOkButton.x, L::kOkButton.y);
-        t[5549] = CutWhiteKey(ok, 232, 241, 7, 6);
+        t[M::kOkPrompt] = CutAt(ok, M::kOkPrompt);
         Canvas shuffle = TableWith(PromptBox("shuffle"), L::kShuffleBox.x, L::kShuffleBox.y);
         shuffle.Draw(ShufflePicture(), L::kShufflePicture.x, L::kShufflePicture.y);
-        t[5555] = CutWhiteKey(shuffle, 202, 112, 21, 5);
+        t[M::kShufflePrompt] = CutAt(shuffle, M::kShufflePrompt);
         const Canvas insurance = TableWith(PromptBox("insurance"), L::kInsuranceBox.x, L::kInsuranceBox.y);
-        t[5551] = CutWhiteKey(insurance, 197, 241, 35, 4);
+        t[M::kInsurancePrompt] = CutAt(insurance, M::kInsurancePrompt);
     }
-    t[5146] = CutWhiteKey(BadgeScreen(), 101, 86, 10, 10);
-    t[5222] = CutWhiteKey(TableBackground(), 125, 97, 5, 4);
+    t[M::kBadge] = CutAt(BadgeScreen(), M::kBadge);
+    t[M::kTableMark] = CutAt(TableBackground(), M::kTableMark);
 
     // Anchor images: the medallion's centre and the end-of-game panel's edge.
-    t[152] = Medallion().Crop(7, 7, 13, 13);
-    t[153] = ResultPanel(false).Crop(-L::kPanelDX - 3, -L::kPanelDY - 11, 7, 23);
-    t[154] = ResultPanel(true).Crop(-L::kPanelDX - 3, -L::kPanelDY - 11, 8, 23);
+    // Each is cut where the map places it relative to the anchor point.
+    const auto anchorCut = [](const Canvas& from, int id, int fromX, int fromY) {
+        const M::Entry& e = M::At(id);
+        return from.Crop(e.places[0].x - M::kAnchorX + fromX, e.places[0].y - M::kAnchorY + fromY, e.w, e.h);
+    };
+    t[M::kAnchorImage] = anchorCut(Medallion(), M::kAnchorImage, L::kMedallionSize / 2, L::kMedallionSize / 2);
+    t[M::kEdgeImageA] = anchorCut(ResultPanel(false), M::kEdgeImageA, -L::kPanelDX, -L::kPanelDY);
+    t[M::kEdgeImageB] = anchorCut(ResultPanel(true), M::kEdgeImageB, -L::kPanelDX, -L::kPanelDY);
     return t;
 }
 

@@ -1,18 +1,20 @@
 #pragma once
 // The two modes of tavrin-read.
 
+#include <memory>
 #include <string>
 
+#include "capture/TemplateSet.h"
 #include "vision/BmpFile.h"
 #include "vision/ExtBitmap.h"
 
 namespace tavrin::readtool {
 
 // What one read of a 510 x 500 game-area capture leaves in a fresh board, as one JSON object.
-std::string ReadGameArea(const CExtBitmap& image);
+std::string ReadGameArea(const CExtBitmap& image, std::shared_ptr<const TemplateSet> templates = TemplateSet::Embedded());
 
-// tavrin-read --window SNAPSHOT.bmp: locates the game in a whole window snapshot (a decoded,
+// tavrin-read [--pack DIR] --window SNAPSHOT.bmp: locates the game in a whole window snapshot (a decoded,
 // non-empty picture) and reads it. Returns the process's exit status.
-int ReadWindowMain(const BmpImage& snapshot);
+int ReadWindowMain(const BmpImage& snapshot, std::shared_ptr<const TemplateSet> templates = TemplateSet::Embedded());
 
 }  // namespace tavrin::readtool

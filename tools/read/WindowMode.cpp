@@ -11,6 +11,7 @@
 #include <string>
 
 #include "capture/GameScreen.h"
+#include "capture/ReadingMap.h"
 #include "platform/sim/SimDesktop.h"
 #include "tools/read/ReadTool.h"
 #include "vision/BmpFile.h"
@@ -33,7 +34,7 @@ SimImage ToSimImage(const BmpImage& bmp) {
 
 }  // namespace
 
-int ReadWindowMain(const BmpImage& bmp) {
+int ReadWindowMain(const BmpImage& bmp, std::shared_ptr<const TemplateSet> templates) {
     // The window fills a screen of its own size; its title and class make it a candidate.
     SimDesktop desktop({bmp.width, bmp.height});
     const WindowId wnd = desktop.AddWindow(
@@ -41,6 +42,7 @@ int ReadWindowMain(const BmpImage& bmp) {
     desktop.SetWindowPixels(wnd, ToSimImage(bmp));
 
     GameScreen screen(desktop);
+    screen.SetTemplates(*templates);
     LocateReadCycle cycle(screen.Snapshot());  // the checks below read the snapshot of the locate that found it
     bool found = false;
     for (int i = 0; i < kRegions && !found; ++i) found = screen.LocateGameArea();
@@ -53,8 +55,9 @@ int ReadWindowMain(const BmpImage& bmp) {
         screen.GetOrigin(ox, oy);
         CExtBitmap image;
         int depth = 0;
-        image.CaptureScreen(desktop, Rect{ox - 137, oy - 41, ox - 137 + 510, oy - 41 + 500}, depth);
-        out = ReadGameArea(image);
+        const int left = ox - readmap::kAnchorX, top = oy - readmap::kAnchorY;
+        image.CaptureScreen(desktop, Rect{left, top, left + readmap::kGameW, top + readmap::kGameH}, depth);
+        out = ReadGameArea(image, templates);
         out.pop_back();  // the closing brace; the window keys follow
         out += ", \"anchor\": [" + std::to_string(ox) + ", " + std::to_string(oy) + "]";
         panel = screen.CheckResultPanel(false);

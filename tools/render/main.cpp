@@ -1,10 +1,15 @@
-// tavrin-render [--skin NAME] SCENE.json OUT.bmp: draws a scene of the game as a 24-bit BMP in a
+// tavrin-render [--skin NAME] [--pack DIR] SCENE.json OUT.bmp: draws a scene of the game as a 24-bit BMP in a
 // skin of the practice table. See --help.
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "capture/GameReader.h"
 #include "practice/render/SceneRenderer.h"
+#include "studio/Fields.h"
+#include "studio/Pack.h"
 #include "tools/cli/ToolCli.h"
 #include "tools/render/SceneCheck.h"
 #include "vision/BmpFile.h"
@@ -13,7 +18,7 @@ namespace {
 
 using namespace tavrin;
 
-constexpr cli::Tool kTool = {"tavrin-render", R"(Usage: tavrin-render [--skin NAME] SCENE.json OUT.bmp
+constexpr cli::Tool kTool = {"tavrin-render", R"(Usage: tavrin-render [--skin NAME] [--pack DIR] SCENE.json OUT.bmp
        tavrin-render --help | --version
 
 Draws a scene of the game as a 24-bit BMP: the 510 x 500 game area, or a whole browser-window
@@ -39,16 +44,24 @@ practice/skins/; default classic). The scene is one JSON object (at most 1 MiB):
 
 Any other key, or a key of another type, is an error that names the key.
 
+  --pack DIR      after drawing, read the game area back with the template pack in folder DIR
+                  (on top of the embedded templates) and print what was read on standard
+                  output, in tavrin-read's JSON form
+
 Exit status: 0 when the picture was written; 2 with a one-line message on standard error for a
-bad argument, an unreadable or invalid scene, missing artwork, or an output that cannot be
-written.
+bad argument, an unreadable or invalid scene, missing artwork, a refused pack, or an output that
+cannot be written.
 )"};
 
 int Render(const cli::Tool& tool, const std::vector<std::string>& args) {
     std::string skin = scene::SceneRenderer::kDefaultSkin;
+    std::string pack;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--skin") {
+        if (args[i] == "--pack") {
+            if (i + 1 >= args.size()) return cli::UsageError(tool, "--pack needs a folder");
+            pack = args[++i];
+        } else if (args[i] == "--skin") {
             if (i + 1 >= args.size()) return cli::UsageError(tool, "--skin needs a NAME");
             skin = args[++i];
         } else if (cli::IsOption(args[i])) {
@@ -62,6 +75,11 @@ int Render(const cli::Tool& tool, const std::vector<std::string>& args) {
     const std::string& outPath = files[1];
 
     std::string text, error;
+    auto templates = std::make_shared<TemplateSet>();
+    if (!pack.empty()) {
+        studio::PackManifest manifest;
+        if (!studio::LoadPack(pack, *templates, manifest, error)) return cli::Fail(tool, error);
+    }
     if (!cli::ReadTextFile(scenePath, cli::kMaxTextBytes, text, error)) return cli::Fail(tool, error);
     scene::Scene s;
     if (!scene::ParseSceneChecked(text, s, error)) return cli::Fail(tool, scenePath + ": " + error);
@@ -70,6 +88,14 @@ int Render(const cli::Tool& tool, const std::vector<std::string>& args) {
     const std::vector<std::uint8_t> bytes = EncodeBmp(scene::ToCapture(renderer.Render(s)));
     if (bytes.empty()) return cli::Fail(tool, "the scene drew an empty picture");
     if (!cli::WriteFileBytes(outPath, bytes, error)) return cli::Fail(tool, error);
+    if (!pack.empty()) {
+        const BmpImage game = scene::ToCapture(renderer.RenderGame(s));
+        CExtBitmap image;
+        if (!image.Create(game.width, game.height)) return cli::Fail(tool, "out of memory");
+        std::copy(game.pixels.begin(), game.pixels.end(), image.MutableBits());
+        GameReader reader(templates);
+        std::printf("%s\n", studio::FieldsToJson(studio::ReadFields(reader, image)).c_str());
+    }
     return 0;
 }
 

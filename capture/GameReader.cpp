@@ -1,7 +1,8 @@
-#include "vision/GameReader.h"
+#include "capture/GameReader.h"
 
 #include <string>
 
+#include "capture/ReadingMap.h"
 #include "platform/Desktop.h"
 #include "vision/Colour.h"
 #include "vision/WindowHelpers.h"
@@ -11,24 +12,21 @@ namespace tavrin {
 namespace {
 
 
-constexpr double kTolMarker = 28.0;
-constexpr double kTolTable = 45.0;
-constexpr double kTolDigit = 75.0;
-constexpr double kTolRank = 135.0;
-constexpr double kTolSuit = 160.0;
+using namespace readmap;
 
-// The scan width of the number readers.
-constexpr int kNumberSpan = 80;
-
-TemplateMatcher Plain(const CExtBitmap& tmpl, double tol) { return TemplateMatcher(tmpl, g_clrTemplateKey, tol); }
-TemplateMatcher Digit(const CExtBitmap& tmpl) { return TemplateMatcher(tmpl, g_clrDigitKey, kTolDigit); }
+// A template of the map, prepared with its key and the set's tolerance.
+TemplateMatcher Prepared(const CExtBitmap& tmpl, const TemplateSet& set, int id) {
+    return TemplateMatcher(tmpl, At(id).key, set.Tolerance(id));
+}
 
 template <std::size_t N>
-std::array<TemplateMatcher, N> Digits(const std::array<CExtBitmap, N>& font) {
+std::array<TemplateMatcher, N> Font(const std::array<CExtBitmap, N>& font, const TemplateSet& set, int firstId) {
     std::array<TemplateMatcher, N> out;
-    for (std::size_t i = 0; i < N; ++i) out[i] = Digit(font[i]);
+    for (std::size_t i = 0; i < N; ++i) out[i] = Prepared(font[i], set, firstId + static_cast<int>(i));
     return out;
 }
+
+const Place& Only(int id) { return At(id).places.front(); }
 
 bool LastWindowAlive(CTavrinBoard& board) {
     IDesktop* desktop = board.Desktop();
@@ -57,46 +55,59 @@ int TextValue(const std::string& text) {
 
 }  // namespace
 
-GameReader::Matchers::Matchers(const BoardTemplates& t)
-    : suitHeart(Plain(t.m_tmplSuitHeart, kTolSuit)),
-      suitDiamond(Plain(t.m_tmplSuitDiamond, kTolSuit)),
-      suitSpade(Plain(t.m_tmplSuitSpade, kTolSuit)),
-      suitClub(Plain(t.m_tmplSuitClub, kTolSuit)),
-      digitsBlack(Digits(t.m_tmplDigitsBlack)),
-      digitsGold(Digits(t.m_tmplDigitsGold)),
+GameReader::Matchers::Matchers(const BoardTemplates& t, const TemplateSet& set)
+    : suitHeart(Prepared(t.m_tmplSuitHeart, set, kSuitHeart)),
+      suitDiamond(Prepared(t.m_tmplSuitDiamond, set, kSuitDiamond)),
+      suitSpade(Prepared(t.m_tmplSuitSpade, set, kSuitSpade)),
+      suitClub(Prepared(t.m_tmplSuitClub, set, kSuitClub)),
+      digitsBlack(Font(t.m_tmplDigitsBlack, set, kDigitBlack0)),
+      digitsGold(Font(t.m_tmplDigitsGold, set, kDigitGold0)),
       digitsYellow([&] {
-          const auto font = Digits(t.m_tmplDigitsYellow);
+          const auto font = Font(t.m_tmplDigitsYellow, set, kDigitYellow0);
           return TemplateChain({font.begin(), font.end()});
       }()),
-      minus(Digit(t.m_tmplMinus)),
-      tableMark(Plain(t.m_tmplTableMark, kTolMarker)),
-      newShoe(Plain(t.m_tmplNewShoe, kTolTable)),
-      lossWord(Plain(t.m_tmplLossWord, kTolRank)),
-      doubleAbsent(Plain(t.m_tmplDoubleAbsent, kTolTable)),
-      sleeveMark(Plain(t.m_tmplSleeveMark, kTolTable)),
-      hitMark(Plain(t.m_tmplHitMark, kTolTable)),
-      standMark(Plain(t.m_tmplStandMark, kTolTable)),
-      betMarkA(Plain(t.m_tmplBetMarkA, kTolTable)),
-      betMarkB(Plain(t.m_tmplBetMarkB, kTolTable)),
-      chipLabels{Plain(t.m_tmplChipLabel10, kTolTable), Plain(t.m_tmplChipLabel15, kTolTable),
-                 Plain(t.m_tmplChipLabel20, kTolTable), Plain(t.m_tmplChipLabel25, kTolTable),
-                 Plain(t.m_tmplChipLabel50, kTolTable)} {
+      minus(Prepared(t.m_tmplMinus, set, kMinus)),
+      tableMark(Prepared(t.m_tmplTableMark, set, kTableMark)),
+      newShoe(Prepared(t.m_tmplNewShoe, set, kNewShoe)),
+      lossWord(Prepared(t.m_tmplLossWord, set, kLossWord)),
+      doubleAbsent(Prepared(t.m_tmplDoubleAbsent, set, kDoubleAbsent)),
+      sleeveMark(Prepared(t.m_tmplSleeveMark, set, kSleeveMark)),
+      hitMark(Prepared(t.m_tmplHitMark, set, kHitMark)),
+      standMark(Prepared(t.m_tmplStandMark, set, kStandMark)),
+      betMarkA(Prepared(t.m_tmplBetMarkA, set, kBetMarkA)),
+      betMarkB(Prepared(t.m_tmplBetMarkB, set, kBetMarkB)),
+      chipLabels{Prepared(t.m_tmplChipLabel10, set, kChipLabel10), Prepared(t.m_tmplChipLabel15, set, kChipLabel15),
+                 Prepared(t.m_tmplChipLabel20, set, kChipLabel20), Prepared(t.m_tmplChipLabel25, set, kChipLabel25),
+                 Prepared(t.m_tmplChipLabel50, set, kChipLabel50)} {
     std::vector<TemplateMatcher> cards;
-    auto add = [&](const CExtBitmap& tmpl, double tol, int rank) {
+    auto add = [&](const CExtBitmap& tmpl, int id, int rank) {
         cardRank[cards.size()] = rank;
-        cards.push_back(Plain(tmpl, tol));
+        cards.push_back(Prepared(tmpl, set, id));
     };
-    add(t.m_tmplRankRed[0], kTolRank, 0);
-    add(t.m_tmplRankBlack[0], kTolRank, 0);
-    add(t.m_tmplCardBack, kTolTable, -1);
+    add(t.m_tmplRankRed[0], kRankRed2, 0);
+    add(t.m_tmplRankBlack[0], kRankBlack2, 0);
+    add(t.m_tmplCardBack, kCardBack, -1);
     for (std::size_t i = 1; i < 13; ++i) {
-        add(t.m_tmplRankRed[i], kTolRank, static_cast<int>(i));
-        add(t.m_tmplRankBlack[i], kTolRank, static_cast<int>(i));
+        add(t.m_tmplRankRed[i], kRankRed2 + static_cast<int>(i), static_cast<int>(i));
+        add(t.m_tmplRankBlack[i], kRankBlack2 + static_cast<int>(i), static_cast<int>(i));
     }
     card = TemplateChain(std::move(cards));
 }
 
-GameReader::GameReader() = default;
+GameReader::GameReader(std::shared_ptr<const TemplateSet> templates)
+    : m_set(templates ? std::move(templates) : TemplateSet::Embedded()) {}
+
+void GameReader::UseTemplates(std::shared_ptr<const TemplateSet> templates) {
+    if (!templates) return;
+    m_set = std::move(templates);
+    m_t.Load(*m_set);
+    m_match = Matchers(m_t, *m_set);
+}
+
+bool GameReader::NewShoeShown(const CExtBitmap& image) const {
+    return m_match.newShoe.Test(image, Only(kNewShoe).x, Only(kNewShoe).y);
+}
+
 
 bool GameReader::ReadGame(CTavrinBoard& board, const Rect& rcGame) {
     IDesktop* desktop = board.Desktop();
@@ -131,7 +142,7 @@ void GameReader::ReadCapture(CTavrinBoard& board, const CExtBitmap& image, int n
         board.ClearMoves();
         return;
     }
-    if (!m_match.tableMark.Test(image, 125, 97)) {
+    if (!m_match.tableMark.Test(image, Only(kTableMark).x, Only(kTableMark).y)) {
         board.m_strStatus = kStatusWaiting;
         board.m_nOffTableCount += 1;
         board.m_bOnTable = false;
@@ -143,13 +154,14 @@ void GameReader::ReadCapture(CTavrinBoard& board, const CExtBitmap& image, int n
     board.m_bShowTable = true;
 
     // New shoe, or the finished round's result (tallied once between two betting phases).
-    if (m_match.newShoe.Test(image, 199, 485)) {
+    if (NewShoeShown(image)) {
         board.ResetShoe();
     } else if (!board.m_bResultCounted && !board.m_bBetting) {
-        int a = ReadAmount(image, 200, 481);
+        int a = ReadAmount(image, kResultField.scanX, kResultField.y);
         if (a != 0) board.m_bResultCounted = true;
-        for (int x = 170; x <= 319; ++x)
-            if (m_match.lossWord.Test(image, x, 484)) a = -a;
+        const Place& loss = Only(kLossWord);
+        for (int x = loss.x; x <= loss.xTo; ++x)
+            if (m_match.lossWord.Test(image, x, loss.y)) a = -a;
         board.m_nTotalWon += a;
         if (a > board.m_nBestWin) board.m_nBestWin = a;
     }
@@ -159,23 +171,19 @@ void GameReader::ReadCapture(CTavrinBoard& board, const CExtBitmap& image, int n
     board.m_bStandShown = false;
     board.m_bBetting = false;
     board.m_bDoubleOffered = 1;
-    board.m_nBetAmount = ReadNumber(image, 218, 418);
-    if (m_match.doubleAbsent.Test(image, 147, 436)) board.m_bDoubleOffered = 0;
+    board.m_nBetAmount = ReadNumber(image, kBetField.scanX, kBetField.y);
+    if (m_match.doubleAbsent.Test(image, Only(kDoubleAbsent).x, Only(kDoubleAbsent).y)) board.m_bDoubleOffered = 0;
 
     board.m_handPlayer.RemoveAll();
     board.m_handDealer.RemoveAll();
     board.m_cardsOnTable.RemoveAll();
-    struct RowScan {
-        int x0, end, y;
-        int which;  // 0 dealer, 1 user, 2 left seat, 3 right seat
-    };
-    static constexpr RowScan kRows[] = {{188, 300, 11, 0}, {193, 300, 228, 1}, {14, 114, 187, 2}, {372, 472, 187, 3}};
-    for (const RowScan& row : kRows) {
+    for (int which = 0; which < 4; ++which) {  // 0 dealer, 1 user, 2 left seat, 3 right seat
+        const CardRow& row = kCardRows[which];
         int k = 0;
-        for (int x = row.x0; x < row.end; ++x) {
+        for (int x = row.scanFrom; x < row.scanTo; ++x) {
             Card card;
-            if (ReadCard(x, row.y, image, card)) {
-                switch (row.which) {
+            if (ReadCard(x, row.glyphY, image, card)) {
+                switch (which) {
                     case 0: board.m_handDealer.Add(card); break;
                     case 1: {
                         board.m_handPlayer.Add(card);
@@ -196,28 +204,26 @@ void GameReader::ReadCapture(CTavrinBoard& board, const CExtBitmap& image, int n
                         break;
                 }
                 ++k;
-                x += 16;
+                x += kCardSkip;
             }
         }
     }
 
     board.m_cardSleeve.SetRank(0);
-    if (m_match.sleeveMark.Test(image, 428, 468)) ReadCard(422, 426, image, board.m_cardSleeve);
+    if (m_match.sleeveMark.Test(image, Only(kSleeveMark).x, Only(kSleeveMark).y))
+        ReadCard(kSleeveGlyphX, kSleeveGlyphY, image, board.m_cardSleeve);
 
-    board.m_bHitShown = m_match.hitMark.Test(image, 200, 437);
-    board.m_bStandShown = m_match.standMark.Test(image, 260, 437);
-    board.m_bBetting = m_match.betMarkA.Test(image, 213, 451) || m_match.betMarkB.Test(image, 309, 345);
+    board.m_bHitShown = m_match.hitMark.Test(image, Only(kHitMark).x, Only(kHitMark).y);
+    board.m_bStandShown = m_match.standMark.Test(image, Only(kStandMark).x, Only(kStandMark).y);
+    board.m_bBetting = m_match.betMarkA.Test(image, Only(kBetMarkA).x, Only(kBetMarkA).y) ||
+                       m_match.betMarkB.Test(image, Only(kBetMarkB).x, Only(kBetMarkB).y);
     board.m_bActionShown = board.m_bBetting || board.m_bHitShown || board.m_bStandShown;
     if (board.m_bBetting) board.m_bResultCounted = false;
 
     board.m_nChipIndex = 1;
     // Labels 10, 15, 20, 25, 50 in that order (m_match.chipLabels), where each is shown.
-    struct Place {
-        int x, y;
-    };
-    static constexpr Place kLabelPlaces[] = {{237, 417}, {236, 417}, {236, 417}, {239, 418}, {239, 418}};
     for (std::size_t i = 0; i < m_match.chipLabels.size(); ++i)
-        if (m_match.chipLabels[i].Test(image, kLabelPlaces[i].x, kLabelPlaces[i].y)) {
+        if (m_match.chipLabels[i].Test(image, Only(kChipLabels[i]).x, Only(kChipLabels[i]).y)) {
             board.m_nChipIndex = static_cast<int>(i) + 2;
             break;
         }
@@ -235,7 +241,7 @@ bool GameReader::ReadCard(int x, int y, const CExtBitmap& image, Card& card) con
         card.SetRank(kRankFaceDown);
         return true;
     }
-    ReadSuit(x, y + 21, image, card);
+    ReadSuit(x, y + kPipDY, image, card);
     card.SetRank(rank + 2);
     if (card.m_nSuit == kSuitNone) card.m_nSuit = kSuitClubs;
     return true;
@@ -251,17 +257,17 @@ void GameReader::ReadSuit(int x, int y, const CExtBitmap& image, Card& card) con
 int GameReader::ReadAmount(const CExtBitmap& image, int x0, int y) const {
     std::string text;
     bool any = false;
-    for (int x = x0; x < x0 + kNumberSpan; ++x) {
+    for (int x = x0; x < x0 + kResultField.span; ++x) {
         for (std::size_t d = 0; d < 10; ++d) {
             if (m_match.digitsBlack[d].Test(image, x, y) || m_match.digitsGold[d].Test(image, x, y)) {
                 text += static_cast<char>('0' + d);
-                x += 4;
+                x += kDigitSkip;
                 any = true;
                 break;
             }
             if (!any && m_match.minus.Test(image, x, y)) {
                 text.insert(text.begin(), '-');
-                x += 5;
+                x += kMinusSkip;
                 any = true;
                 break;
             }
@@ -272,11 +278,11 @@ int GameReader::ReadAmount(const CExtBitmap& image, int x0, int y) const {
 
 int GameReader::ReadNumber(const CExtBitmap& image, int x0, int y) const {
     std::string text;
-    for (int x = x0; x < x0 + kNumberSpan; ++x) {
+    for (int x = x0; x < x0 + kBetField.span; ++x) {
         const int d = m_match.digitsYellow.FirstMatch(image, x, y);
         if (d >= 0) {
             text += static_cast<char>('0' + d);
-            x += 4;
+            x += kDigitSkip;
         }
     }
     return TextValue(text);

@@ -1,15 +1,19 @@
 #pragma once
-// The reference pictures the game-screen reader tests, loaded once from the embedded bitmaps.
-// A picture that cannot be loaded stays empty and never matches; nothing is reported.
+// The reference pictures the game-screen reader tests, loaded once from a template set (the
+// embedded bitmaps, or a pack on top of them). A picture that cannot be loaded stays empty and
+// never matches; nothing is reported.
 
 #include <array>
 
+#include "capture/TemplateSet.h"
 #include "vision/ExtBitmap.h"
 
 namespace tavrin {
 
 struct BoardTemplates {
-    BoardTemplates();
+    explicit BoardTemplates(const TemplateSet& set = *TemplateSet::Embedded());
+    // Loads every picture again from `set`.
+    void Load(const TemplateSet& set);
     BoardTemplates(const BoardTemplates&) = delete;
     BoardTemplates& operator=(const BoardTemplates&) = delete;
 

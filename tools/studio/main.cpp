@@ -1,0 +1,199 @@
+// tavrin-studio learn FRAMES... --out PACK [--name NAME]
+// tavrin-studio check PACK FRAMES...
+// tavrin-studio cut-anchors WINDOW.bmp X Y --out PACK
+//
+// Teaches the reader a table it cannot read yet: learns a template pack from labelled game-area
+// captures, checks a pack against frames, and cuts the anchor out of a window capture. See --help.
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "capture/ReadingMap.h"
+#include "studio/Frames.h"
+#include "studio/Learn.h"
+#include "studio/Pack.h"
+#include "tools/cli/ToolCli.h"
+
+namespace {
+
+using namespace tavrin;
+namespace fs = std::filesystem;
+
+constexpr cli::Tool kTool = {"tavrin-studio", R"(Usage: tavrin-studio learn FRAMES... --out PACK [--name NAME]
+       tavrin-studio check PACK FRAMES...
+       tavrin-studio cut-anchors WINDOW.bmp X Y --out PACK
+       tavrin-studio --help | --version
+
+Frames are 510 x 500 game-area captures (NAME.bmp or NAME.png), each with its labels beside it
+in NAME.json: what the table shows, in tavrin-read's JSON form (onTable, dealer, player, left,
+right, sleeve, betting, hit, stand, doubleOffered, betAmount, chipIndex, totalWon, newShoe). A key
+left out is not labelled. Labels may add "screen" (table, seat, ok, ok-lower, shuffle, insurance,
+badge) and "badgeAmount" to teach the prompts and the badge screen.
+
+  learn        cuts every template of the reading map out of the frames at the map's places,
+               masks the pixels that vary between samples of one label, suggests each
+               template's tolerance, checks that no template matches another label's sample,
+               reads the frames back with the result and writes the pack (other templates
+               already in PACK are kept). Lists collisions, templates with too few samples and
+               templates no frame shows, with what to record next.
+  check        reads every frame with the pack and prints one line per wrong field, then
+               "fields right R of N".
+  cut-anchors  the game area's top-left is at (X, Y) of the window capture: cuts the anchor at
+               its place and checks it is found exactly once in the capture.
+
+  --out PACK   the pack folder to write (created when missing)
+  --name NAME  the pack's name (default: the folder's name)
+
+Exit status: 0 on success; 1 when check finds a wrong field, or learn a collision or a misread
+frame; 2 with a one-line message on standard error for a bad argument or bad input (an
+unreadable picture, a wrong size, labels that do not parse, an unknown card name). Nothing is
+written after bad input.
+)"};
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The manifest of PACK when it is already a pack (merged into), else a new one. False with
+// `error` when PACK holds a pack.json that cannot be read.
+bool ExistingManifest(const std::string& dir, studio::PackManifest& m, std::string& error) {
+    std::error_code ec;
+    if (!fs::exists(fs::path(dir) / "pack.json", ec)) {
+        m = studio::PackManifest{};
+        return true;
+    }
+    return studio::ReadManifest(dir, m, error);
+}
+
+std::string DefaultName(const std::string& dir) {
+    std::string name = fs::path(dir).lexically_normal().filename().string();
+    if (name.empty()) name = fs::path(dir).lexically_normal().parent_path().filename().string();
+    return name.empty() ? "learnt" : name;
+}
+
+int Learn(const cli::Tool& tool, const std::vector<std::string>& args) {
+    std::vector<std::string> frames;
+    std::string out, name;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--out" || args[i] == "--name") {
+            if (i + 1 >= args.size()) return cli::UsageError(tool, args[i] + " needs a value");
+            std::string& value = args[i] == "--out" ? out : name;
+            value = args[++i];
+        } else if (cli::IsOption(args[i])) {
+            return cli::UsageError(tool, "unknown option '" + args[i] + "'");
+        } else {
+            frames.push_back(args[i]);
+        }
+    }
+    if (out.empty()) return cli::UsageError(tool, "learn needs --out PACK");
+    if (frames.empty()) return cli::UsageError(tool, "learn needs frames");
+    const auto start = std::chrono::steady_clock::now();
+    std::string error;
+    std::vector<studio::Frame> loaded;
+    if (!studio::LoadFrames(frames, true, loaded, error)) return cli::Fail(tool, error);
+    studio::PackManifest existing;
+    if (!ExistingManifest(out, existing, error)) return cli::Fail(tool, error);
+
+    studio::LearnOptions options;
+    options.name = !name.empty() ? name : !existing.name.empty() ? existing.name : DefaultName(out);
+    studio::LearnReport report = studio::Learn(loaded, options);
+    // Templates of the pack that were not learnt now (the anchor, say) keep their tolerances.
+    for (const auto& [id, tol] : existing.tolerances) report.manifest.tolerances.emplace(id, tol);
+    if (!studio::WritePack(out, report.manifest, report.bmps, error)) return cli::Fail(tool, error);
+
+    for (const studio::TemplateReport& t : report.collisions) {
+        if (t.rival >= 0)
+            std::printf("collision: %s matches %s at distance %.1f, its own samples reach %.1f; label or record more frames showing both\n",
+                        t.name.c_str(), t.rivalName.c_str(), t.rival, t.own);
+        else
+            std::printf("collision: %s: %s\n", t.name.c_str(), t.rivalName.c_str());
+    }
+    for (const std::string& s : report.tooFew) std::printf("too few: %s\n", s.c_str());
+    for (const std::string& s : report.missing) std::printf("missing: %s\n", s.c_str());
+    for (const std::string& s : report.misreads) std::printf("misread: %s\n", s.c_str());
+    std::printf("learnt %zu of %zu templates from %zu frames in %.2f s; wrote %s\n", report.learnt.size(),
+                readmap::Entries().size(), loaded.size(), Seconds(start), out.c_str());
+    return report.collisions.empty() && report.misreads.empty() ? 0 : 1;
+}
+
+int Check(const cli::Tool& tool, const std::vector<std::string>& args) {
+    std::vector<std::string> operands;
+    for (const std::string& a : args) {
+        if (cli::IsOption(a)) return cli::UsageError(tool, "unknown option '" + a + "'");
+        operands.push_back(a);
+    }
+    if (operands.size() < 2) return cli::UsageError(tool, "check needs PACK and frames");
+    const auto start = std::chrono::steady_clock::now();
+    std::string error;
+    auto set = std::make_shared<TemplateSet>();
+    studio::PackManifest manifest;
+    if (!studio::LoadPack(operands[0], *set, manifest, error)) return cli::Fail(tool, error);
+    std::vector<studio::Frame> frames;
+    if (!studio::LoadFrames({operands.begin() + 1, operands.end()}, true, frames, error)) return cli::Fail(tool, error);
+    const studio::CheckReport report = studio::Check(set, frames);
+    for (const std::string& line : report.lines) std::printf("%s\n", line.c_str());
+    std::fprintf(stderr, "tavrin-studio: checked %zu frames in %.2f s\n", frames.size(), Seconds(start));
+    std::printf("fields right %d of %d\n", report.right, report.total);
+    return report.lines.empty() ? 0 : 1;
+}
+
+bool ParseInt(const std::string& s, int& out) {
+    try {
+        std::size_t used = 0;
+        const long v = std::stol(s, &used);
+        if (used != s.size() || v < -100000 || v > 100000) return false;
+        out = static_cast<int>(v);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+int CutAnchors(const cli::Tool& tool, const std::vector<std::string>& args) {
+    std::vector<std::string> operands;
+    std::string out;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--out") {
+            if (i + 1 >= args.size()) return cli::UsageError(tool, "--out needs a value");
+            out = args[++i];
+        } else if (cli::IsOption(args[i]) && !(args[i].size() > 1 && std::isdigit(static_cast<unsigned char>(args[i][1])))) {
+            return cli::UsageError(tool, "unknown option '" + args[i] + "'");
+        } else {
+            operands.push_back(args[i]);
+        }
+    }
+    if (operands.size() != 3 || out.empty()) return cli::UsageError(tool, "cut-anchors needs WINDOW.bmp X Y --out PACK");
+    int x = 0, y = 0;
+    if (!ParseInt(operands[1], x) || !ParseInt(operands[2], y))
+        return cli::UsageError(tool, "X and Y must be whole numbers");
+    std::string error;
+    CExtBitmap window;
+    if (!studio::LoadPicture(operands[0], window, error)) return cli::Fail(tool, error);
+    std::vector<std::uint8_t> bmp;
+    int found = 0;
+    if (!studio::CutAnchor(window, x, y, bmp, found, error)) return cli::Fail(tool, operands[0] + ": " + error);
+    studio::PackManifest manifest;
+    if (!ExistingManifest(out, manifest, error)) return cli::Fail(tool, error);
+    if (manifest.name.empty()) manifest.name = DefaultName(out);
+    manifest.date = studio::NowUtc();
+    if (!studio::WritePack(out, manifest, {{readmap::kAnchorImage, bmp}}, error)) return cli::Fail(tool, error);
+    std::printf("anchor cut at (%d, %d), found once in %s; wrote %s\n", x, y, operands[0].c_str(), out.c_str());
+    return 0;
+}
+
+int Studio(const cli::Tool& tool, const std::vector<std::string>& args) {
+    if (args.empty()) return cli::UsageError(tool, "no command given (learn, check or cut-anchors)");
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "learn") return Learn(tool, rest);
+    if (args[0] == "check") return Check(tool, rest);
+    if (args[0] == "cut-anchors") return CutAnchors(tool, rest);
+    return cli::UsageError(tool, "unknown command '" + args[0] + "'");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return tavrin::cli::Run(kTool, argc, argv, Studio); }
