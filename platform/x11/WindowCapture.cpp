@@ -1,5 +1,7 @@
 #include "platform/x11/WindowCapture.h"
 
+#include "log/Log.h"
+
 #include <X11/extensions/Xcomposite.h>
 
 #include <algorithm>
@@ -162,7 +164,7 @@ WindowCapture WindowCapturer::Capture(Window client, const Rect& rect, ScreenIma
 
     auto finish = [&](Outcome outcome, CaptureMethod method) {
         switch (outcome) {
-            case Outcome::Read: m_lastMethod = method; return WindowCapture::Captured;
+            case Outcome::Read: m_lastMethod = method; NoteMethod(); return WindowCapture::Captured;
             case Outcome::Gone: return WindowCapture::NotAWindow;
             default: return WindowCapture::Failed;
         }
@@ -182,10 +184,30 @@ WindowCapture WindowCapturer::Capture(Window client, const Rect& rect, ScreenIma
     if (any || m_path == WindowCapturePath::Root) {
         if (m_screen.Capture(rect, out)) {
             m_lastMethod = CaptureMethod::Root;
+            NoteMethod();
             return WindowCapture::Captured;
         }
     }
     return WindowCapture::Failed;
+}
+
+void WindowCapturer::NoteMethod() {
+    if (m_lastMethod == m_loggedMethod) return;
+    m_loggedMethod = m_lastMethod;
+    switch (m_lastMethod) {
+        case CaptureMethod::Composite:
+            LogInfo(LogCategory::Platform, "window capture: the window's composite pixmap");
+            break;
+        case CaptureMethod::Window:
+            LogWarning(LogCategory::Platform,
+                       "window capture: the window itself (no composite pixmap here), so windows over the game hide it");
+            break;
+        case CaptureMethod::Root:
+            LogWarning(LogCategory::Platform,
+                       "window capture: the screen, the last fallback (the window could not be read by itself)");
+            break;
+        default: break;
+    }
 }
 
 }  // namespace tavrin::x11

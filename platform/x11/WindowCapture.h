@@ -39,6 +39,8 @@ class WindowCapturer {
     WindowCapture Capture(Window client, const Rect& rect, ScreenImage& out);
 
   private:
+    // Logs the way the last capture went when it differs from the way logged before.
+    void NoteMethod();
     enum class Outcome { Read, Gone, Failed, Unsupported };
     Outcome ByComposite(Window frame, const XWindowAttributes& attr, const Rect& rect,
                         ScreenImage& out);
@@ -52,6 +54,7 @@ class WindowCapturer {
     WindowCapturePath m_path = WindowCapturePath::Automatic;
     bool m_composite = false;
     CaptureMethod m_lastMethod = CaptureMethod::Unknown;
+    CaptureMethod m_loggedMethod = CaptureMethod::Unknown;  // the way the log last named
     std::vector<Window> m_redirected;  // most recently captured last
 };
 
