@@ -124,6 +124,9 @@ OpenResult HistoryDb::OpenOnce(const std::string& path, const OpenOptions& optio
         const std::string why = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         return failWith(ClassifySqliteError(rc), path + ": " + why);
     }
+    // The history is the user's own business: a new file is readable by the user only (SQLite
+    // gives its -wal and -shm files the same mode).
+    if (!exists) ::chmod(path.c_str(), 0600);
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 5000);
 

@@ -36,7 +36,8 @@ QString LocalTime(std::int64_t ms) {
 
 QString Duration(std::int64_t ms) {
     const qint64 minutes = ms / 60000;
-    return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    if (minutes < 60) return QStringLiteral("%1 min").arg(minutes);
+    return QStringLiteral("%1 h %2 min").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 QTableWidget* MakeTable(const QStringList& headers) {
@@ -237,8 +238,13 @@ void StatisticsWindow::Fill() {
     const int margin = std::max(10, (hi - lo) / 10);
     auto* axisX = qobject_cast<QValueAxis*>(m_chart->axes(Qt::Horizontal).value(0));
     auto* axisY = qobject_cast<QValueAxis*>(m_chart->axes(Qt::Vertical).value(0));
-    if (axisX) axisX->setRange(0, std::max(1, m_data.curve.empty() ? 1 : m_data.curve.back().hand));
-    if (axisY) axisY->setRange(lo - margin, hi + margin);
+    if (axisX) {
+        axisX->setRange(0, std::max(1, m_data.curve.empty() ? 1 : m_data.curve.back().hand));
+    }
+    if (axisY) {
+        axisY->setRange(lo - margin, hi + margin);
+        axisY->applyNiceNumbers();
+    }
 
     m_sessions->setRowCount(static_cast<int>(m_data.sessions.size()));
     for (int r = 0; r < m_sessions->rowCount(); ++r) {

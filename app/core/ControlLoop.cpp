@@ -26,6 +26,7 @@ constexpr std::uint32_t kHoldStopMs = 3000;
 constexpr double kHoldMoveTolerance = 15.0;
 constexpr int kMinPlaySpeed = 200;
 constexpr std::uint32_t kNoticeMs = 5000;
+// The hand history's notices show while playing too: it can turn off in the middle of auto-play.
 constexpr std::uint32_t kHistoryNoticeMs = 6000;
 constexpr std::uint32_t kReadingStatusMs = 3000;  // how long "Reading: <title>" stays
 

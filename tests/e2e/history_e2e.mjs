@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // End-to-end: the hand history keeps what the program played. The real program auto-plays the
 // practice table (as in practice_e2e.mjs's autoplay case) with its history in a private
-// XDG_DATA_HOME; after a whole game and a few hands more it is closed with Esc, and
+// XDG_DATA_HOME; after a whole game and a few hands more, at a betting phase, it is killed with
+// SIGKILL (each hand is committed when its result is read, so nothing read may be lost), and
 // `tavrin-history export` must give back every hand of the page's log: the same bet, cards dealt,
 // dealer's up-card, moves in order, insurance answer and result, and the end-of-game tokens.
 //
@@ -132,7 +133,9 @@ try {
   await session.waitForPlay('a game and 4 hands more', (s) => s.gamesEnded >= 1 && s.hands >= 12 && s.screen === 'betting', 12 * 60000);
   const pageLog = await session.handLog();
   fs.writeFileSync(path.join(artifacts, 'page-log.json'), JSON.stringify(pageLog, null, 1));
-  await session.escAndExit();
+  // Killed, not closed: the history must already hold every hand whose result was read.
+  session.program.child.kill('SIGKILL');
+  await session.program.exited;
   const hands = exportCsv('hands');
   const decisions = exportCsv('decisions');
   const summary = spawnSync(tool, ['summary', '--session', 'last'], { env: process.env, encoding: 'utf8' }).stdout;

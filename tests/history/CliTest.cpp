@@ -31,7 +31,9 @@ protected:
             s.startedAt = 1700000000000LL;
             ASSERT_TRUE(db.BeginSession(s));
             for (int seq = first; seq <= last; ++seq) ASSERT_TRUE(db.WriteHand(NumberedHand(seq, s.id)));
-            if (first == 4) ASSERT_TRUE(db.WriteGame({s.id, 1, 1700000009000LL, 250}));
+            if (first == 4) {
+                ASSERT_TRUE(db.WriteGame({s.id, 1, 1700000009000LL, 250}));
+            }
         }
     }
     static std::string LastLine(const std::string& text) {

@@ -2,6 +2,7 @@
 // hands kept, a newer file is refused untouched, and a hand is written all or nothing.
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "history/HistoryDb.h"
 #include "history/HistoryQueries.h"
@@ -38,6 +39,13 @@ TEST_F(SchemaTest, NewFileIsCurrentInWalModeInAFolderItCreates) {
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
     sqlite3_finalize(stmt);
     for (const char* table : {"sessions", "hands", "decisions", "games"}) EXPECT_EQ(Count(db, table), 0) << table;
+    SessionRecord s;
+    ASSERT_TRUE(db.BeginSession(s));
+    for (const std::string& file : {path, path + "-wal"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0) << file;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+    }
 }
 
 TEST_F(SchemaTest, VersionOneFileIsMigratedWithItsHands) {

@@ -150,10 +150,11 @@ TEST(HandTracker, InsuranceTakenOnlyWhenTheProgramAnswered) {
         t.Result({C(10), C(9)}, {C(14), C(7)}, -15);
         ASSERT_EQ(t.out.hands.size(), 1u);
         EXPECT_TRUE(t.out.hands[0].insuranceOffered);
-        if (clicked)
+        if (clicked) {
             EXPECT_EQ(t.out.hands[0].insuranceTaken, std::optional<bool>(true));
-        else
+        } else {
             EXPECT_FALSE(t.out.hands[0].insuranceTaken.has_value());
+        }
     }
 }
 
