@@ -58,7 +58,7 @@ const JUDGE = {
   buyInsurance: SETTINGS.BuyInsurance,
 };
 const CHIP_INDEX = { 5: 1, 10: 2, 15: 3, 20: 4, 25: 5, 50: 6 };
-const PROMPTS = ['seat', 'insurance', 'ok', 'oklower', 'shuffle', 'badge'];
+const PROMPTS = ['newshoe', 'insurance', 'ok', 'oklower', 'shuffle', 'badge'];
 
 /** The page's state as studio labels, in tavrin-read's form; null when it cannot be said exactly. */
 function labelsOf({ scene, exact }) {
@@ -97,7 +97,10 @@ async function playOneMove(page, seed) {
       let choice = c[0];
       // Bets drift up and down over the whole range, so that every digit of the bet and of the
       // results shows; the player stands more than it hits, so that rounds are won too.
-      if (g.phase === 'betting') choice = ['betUp', 'betUp', 'betUp', 'betDown', 'deal', 'deal'][r(6)];
+      if (g.phase === 'betting') {
+        g.bet = 5 * (1 + r(10));
+        choice = 'deal';
+      }
       else if (c.includes('insuranceNo')) choice = 'insuranceNo';
       else if (g.phase === 'player') {
         const opts = [...c.filter((n) => n !== 'split'), 'stand', 'stand'];
