@@ -5,8 +5,10 @@
 
 #include <memory>
 
+#include "app/core/HistoryHook.h"
 #include "autoplay/AutoPlayer.h"
 #include "board/CBoardPainter.h"
+#include "capture/GameCapture.h"
 #include "capture/GameLocator.h"
 #include "capture/GameScreen.h"
 #include "engine/Board.h"
@@ -17,9 +19,6 @@ namespace tavrin {
 
 struct BoardLayers {
     explicit BoardLayers(IDesktop& desktop) : desktop(desktop) {
-        reader.SetCapture([](IDesktop& d, const Rect& rc, CExtBitmap& image, int& depth) {
-            return image.CaptureScreen(d, rc, depth);
-        });
         player.SetAmountReader([this](const CExtBitmap& image, int x, int y) {
             return reader.ReadAmount(image, x, y);
         });
@@ -30,9 +29,12 @@ struct BoardLayers {
     void Install(CTavrinBoard& board) {
         board.SetDesktop(&desktop);
         board.m_screen = std::make_shared<GameScreen>(desktop);
-        board.SetReader(&reader);
+        // The game area comes from the game window's own contents; reads and steps pass through
+        // the history hook on their way to the reader and player.
+        reader.SetCapture(GameAreaCapture(board));
+        board.SetReader(&hook);
         board.SetLocator(&locator);
-        board.SetPlayer(&player);
+        board.SetPlayer(&hook);
         board.SetPainter(&painter);
     }
 
@@ -55,6 +57,7 @@ struct BoardLayers {
     GameLocator locator;
     AutoPlayer player;
     CBoardPainter painter;
+    HistoryHook hook{reader, player};
 };
 
 }  // namespace tavrin

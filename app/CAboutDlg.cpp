@@ -5,8 +5,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QUrl>
 
 #include "app/CTavrinDlg.h"
+#include "app/core/WindowRules.h"
+#include "settings/Config.h"
 #include "ui/ResourceImage.h"
 
 namespace tavrin {
@@ -42,8 +45,20 @@ QLabel* AddNotice(QWidget* parent, const QString& text, const QRect& rect) {
 
 }  // namespace
 
+std::string LinkTextFor(const std::string& address) {
+    if (!IsWebAddress(address)) return {};
+    const QUrl url(QString::fromStdString(address));
+    return url.host().toStdString();
+}
+
 CAboutDlg::CAboutDlg(QWidget* parent)
-    : QDialog(parent), m_rcWeb(Du(144, 63, 89, 11)), m_rcContact(Du(10, 63, 110, 11)) {
+    : CAboutDlg(CConfig().GetString(kSupportSection, kKeyWebsite, ""),
+                CConfig().GetString(kSupportSection, kKeyContact, ""), parent) {}
+
+CAboutDlg::CAboutDlg(std::string webAddress, std::string contactAddress, QWidget* parent)
+    : QDialog(parent), m_strWeb(LinkTextFor(webAddress).empty() ? std::string() : std::move(webAddress)),
+      m_strContact(LinkTextFor(contactAddress).empty() ? std::string() : std::move(contactAddress)),
+      m_rcWeb(Du(144, 63, 89, 11)), m_rcContact(Du(10, 63, 110, 11)) {
     setWindowTitle(tr("About Tavrin"));
     setFixedSize(Du(0, 0, 245, 140).size());
     setMouseTracking(true);
@@ -62,8 +77,10 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     ok->setGeometry(Du(182, 8, 50, 14));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    AddLabel(this, tr("Contact"), Du(12, 53, 88, 8), Qt::AlignHCenter);
-    AddLabel(this, tr("Website"), Du(140, 53, 88, 8), Qt::AlignHCenter);
+    AddLabel(this, tr("Contact"), Du(12, 53, 88, 8), Qt::AlignHCenter)->setVisible(!m_strContact.empty());
+    AddLabel(this, tr("Website"), Du(140, 53, 88, 8), Qt::AlignHCenter)->setVisible(!m_strWeb.empty());
+    if (m_strWeb.empty()) m_rcWeb = QRect();
+    if (m_strContact.empty()) m_rcContact = QRect();
     AddNotice(this,
               QStringLiteral("This program is distributed in the hope that it will be useful, "
                              "but without any warranty."),
@@ -89,9 +106,9 @@ void CAboutDlg::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setPen(QColor(0, 0, 255));
     painter.drawText(m_rcWeb, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                     QString::fromLatin1(kAboutWebHost));
+                     QString::fromStdString(LinkTextFor(m_strWeb)));
     painter.drawText(m_rcContact, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                     QString::fromLatin1(kAboutContact));
+                     QString::fromStdString(LinkTextFor(m_strContact)));
 }
 
 void CAboutDlg::mouseMoveEvent(QMouseEvent* event) {
@@ -106,13 +123,13 @@ void CAboutDlg::mouseMoveEvent(QMouseEvent* event) {
 void CAboutDlg::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
-        if (m_rcWeb.contains(pos)) Open(kAboutHomePage);
-        else if (m_rcContact.contains(pos)) Open(kAboutSupportPage);
+        if (m_rcWeb.contains(pos)) Open(m_strWeb);
+        else if (m_rcContact.contains(pos)) Open(m_strContact);
     }
     QDialog::mousePressEvent(event);
 }
 
-void CAboutDlg::Open(const char* address) {
+void CAboutDlg::Open(const std::string& address) {
     if (m_openUrl)
         m_openUrl(address);
     else

@@ -2,6 +2,10 @@
 // CAboutDlg: the About box. The program icon, the product and version line, the copyright
 // notice, two links drawn in blue (the web site and the support contact; the contact link opens
 // the support page, not a mail program), a warranty notice and a trademark notice.
+//
+// The two addresses come from the settings (section "SUPPORT", keys "Website" and "Contact"); a
+// link whose address is not set is not shown at all (neither caption nor link text), so the box
+// never shows an address that leads nowhere.
 
 #include <QDialog>
 #include <QRect>
@@ -11,15 +15,16 @@
 
 namespace tavrin {
 
-inline constexpr const char* kAboutWebHost = "tavrin.example";
-inline constexpr const char* kAboutContact = "support@tavrin.example";
-inline constexpr const char* kAboutHomePage = "https://tavrin.example/";
-inline constexpr const char* kAboutSupportPage = "https://tavrin.example/support";
+// The text a link shows for a web address: its host ("https://a.org/x" gives "a.org"); empty
+// for anything that is not a web address.
+std::string LinkTextFor(const std::string& address);
 
 class CAboutDlg final : public QDialog {
     Q_OBJECT
 public:
+    // Reads the two addresses from the settings.
     explicit CAboutDlg(QWidget* parent = nullptr);
+    CAboutDlg(std::string webAddress, std::string contactAddress, QWidget* parent = nullptr);
 
     // Link areas in client coordinates (the areas under the "Website" and "Contact" captions).
     QRect WebLinkRect() const { return m_rcWeb; }
@@ -37,8 +42,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void Open(const char* address);
+    void Open(const std::string& address);
 
+    std::string m_strWeb;
+    std::string m_strContact;
     QRect m_rcWeb;
     QRect m_rcContact;
 };

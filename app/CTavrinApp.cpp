@@ -1,6 +1,7 @@
 #include "app/CTavrinApp.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +48,10 @@ int CTavrinApp::Run(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrin"));
+    // The desktop entry's name (tavrin.desktop) ties the window to its menu entry and icon; the
+    // icon theme's "tavrin" is used when installed, the embedded icon otherwise.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavrin"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tavrin"), ProgramIcon()));
     QApplication::setQuitOnLastWindowClosed(false);
 
     {

@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include "app/BoardLayers.h"
+#include "statistics/StatisticsWindow.h"
 #include "app/CAboutDlg.h"
 #include "app/GuideViewer.h"
 #include "app/core/BoardGameAccess.h"
@@ -52,9 +53,25 @@ constexpr ButtonPlace kCollapseAt{115, 265};
 constexpr int kButtonW = 105;
 constexpr int kButtonH = 31;
 
+}  // namespace
+
 QIcon ProgramIcon() {
     const QPixmap picture = LoadResourcePixmap(kProgramIcon);
     return picture.isNull() ? QIcon() : QIcon(picture);
+}
+
+namespace {
+
+// The session's record: the options that shape play, as "Key=value" pairs, and the pack in use.
+history::SessionRecord HistorySession(const ProgramOptions& o) {
+    history::SessionRecord session;
+    session.startedAt = history::NowMs();
+    session.settings = "CardCount=" + std::to_string(o.CardCount) + "; BetValue=" + std::to_string(o.bMeldImmediately) +
+                       "; BaseBet=" + std::to_string(o.value1) + "; SplitAAOnly=" + std::to_string(o.SplitAAOnly) +
+                       "; BuyInsurance=" + std::to_string(o.BuyInsurance) + "; UseWild=" + std::to_string(o.UseWild) +
+                       "; PlaySpeed=" + std::to_string(o.PlaySpeed);
+    session.pack = o.TemplatePack;
+    return session;
 }
 
 }  // namespace
@@ -75,12 +92,19 @@ CTavrinDlg::CTavrinDlg(IDesktop& desktop, IGameAccess* game, QWidget* parent)
     m_loop = std::make_unique<ControlLoop>(*m_board, m_options, *m_game, m_desktop,
                                            static_cast<ITimerHost&>(*this),
                                            static_cast<IControlView&>(*this));
+    m_history = std::make_unique<history::HistoryRecorder>(history::DefaultHistoryPath(),
+                                                           HistorySession(m_options));
+    m_history->SetEnabled(m_options.KeepHandHistory != 0);
+    m_layers->hook.SetRecorder(m_history.get());
+    m_loop->SetHistory(m_history.get());
 
     setWindowTitle(QString::fromLatin1(kCaption));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    // A normal application window (not a dialog transient for some hidden owner), so window
+    // managers give it a task-bar entry, the program's icon and its own place in the stack.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("tavrin"), ProgramIcon()));
 
     m_panel = new CBoardPanel(*m_board, Client());
     m_panel->move(0, 0);
@@ -108,6 +132,13 @@ CTavrinDlg::~CTavrinDlg() {
     m_board.reset();
 }
 
+void CTavrinDlg::OnStatistics() {
+    // What the recorder still holds joins the file first, so the window shows the latest hand.
+    if (m_history) m_history->Flush();
+    StatisticsWindow window(history::DefaultHistoryPath(), this);
+    window.exec();
+}
+
 int CTavrinDlg::DoModal() {
     OnInitDialog();
     return exec();
@@ -126,18 +157,38 @@ void CTavrinDlg::BuildMenus() {
     QMenu* options = m_menuBar->addMenu(tr("&Options"));
     options->addAction(tr("&Program options..."), this, [this] { Dispatch(kCmdOptions); });
     options->addSeparator();
-    options->addAction(tr("Request a feature"), this, [this] { Dispatch(kCmdRequestFeature); });
+    m_supportItems[kCmdRequestFeature] =
+        options->addAction(tr("Request a feature"), this, [this] { Dispatch(kCmdRequestFeature); });
 
     m_roomsMenu = m_menuBar->addMenu(tr("&Rooms"));
     m_roomsMenu->addAction(QStringLiteral("ID_ROOMS"));  // placeholder until BuildRoomsMenu
 
     QMenu* help = m_menuBar->addMenu(tr("&Help"));
     help->addAction(tr("&About..."), this, [this] { Dispatch(kCmdAbout); });
+    help->addAction(tr("&Statistics..."), this, [this] { OnStatistics(); });
     help->addSeparator();
-    help->addAction(tr("&Website"), this, [this] { Dispatch(kCmdWebsite); });
-    help->addAction(tr("&Instructions"), this, [this] { Dispatch(kCmdInstructions); });
+    m_supportItems[kCmdWebsite] = help->addAction(tr("&Website"), this, [this] { Dispatch(kCmdWebsite); });
+    QAction* guide = help->addAction(tr("&Instructions"), this, [this] { Dispatch(kCmdInstructions); });
+    guide->setShortcut(QKeySequence(Qt::Key_F1));
+    guide->setShortcutContext(Qt::WidgetShortcut);  // shown in the menu; keyPressEvent acts on it
     help->addSeparator();
-    help->addAction(tr("&Submit a bug report"), this, [this] { Dispatch(kCmdBugReport); });
+    m_supportItems[kCmdBugReport] =
+        help->addAction(tr("&Submit a bug report"), this, [this] { Dispatch(kCmdBugReport); });
+    for (auto& [command, item] : m_supportItems) item->setObjectName(QStringLiteral("cmd%1").arg(command));
+    ShowSupportItems();
+}
+
+void CTavrinDlg::ShowSupportItems() {
+    // An item whose address is not set would do nothing: it is hidden rather than left dead.
+    CConfig config;
+    for (auto& [command, item] : m_supportItems)
+        item->setVisible(!config.GetString(kSupportSection, SupportKey(command), "").empty());
+}
+
+const char* CTavrinDlg::SupportKey(int command) {
+    return command == kCmdWebsite     ? kKeyWebsite
+           : command == kCmdBugReport ? kKeyBugReport
+                                      : kKeyFeatureRequest;
 }
 
 void CTavrinDlg::BuildRoomsMenu() {
@@ -155,6 +206,8 @@ void CTavrinDlg::BuildRoomsMenu() {
         rooms->addAction(QString::fromStdString(item.text), this,
                          [this, command] { OnRoomCommand(command); });
     }
+    // An empty menu looks broken; say why it is empty (the guide tells how to add rooms).
+    if (rooms->actions().isEmpty()) rooms->addAction(tr("(no rooms set)"))->setEnabled(false);
 }
 
 void CTavrinDlg::OnInitDialog() {
@@ -163,6 +216,10 @@ void CTavrinDlg::OnInitDialog() {
 
     InitSkin();
     if (m_board->m_screen) m_board->m_screen->AddOwnWindow(static_cast<WindowId>(winId()));
+    // Every other window of the program (options, About, the guide with its table pictures) is
+    // registered as it shows, so the search never takes one of them for the game.
+    qApp->installEventFilter(this);
+    RestorePlace();
 
     m_btnShowHint->setGeometry(kShowHintAt.x, kShowHintAt.y, kButtonW, kButtonH);
     m_btnPlayHint->setGeometry(kPlayHintAt.x, kPlayHintAt.y, kButtonW, kButtonH);
@@ -240,9 +297,9 @@ void CTavrinDlg::OnCollapse() {
         m_btnCollapse->SetBitmaps(60, 58, 59, 61);
         m_bExpanded = true;
     }
+    // Collapsing changes the view only: nothing is written, so a read-only or shared settings
+    // file is never touched by a click on the window.
     SetClientSize(Client()->width(), Client()->height() + dy);
-    CConfig config;
-    config.WriteInt(kWindowSection, kKeyExpanded, m_bExpanded ? 1 : 0);
     Client()->update();
 }
 
@@ -293,11 +350,8 @@ void CTavrinDlg::OnSupportCommand(int command) {
         if (QFileInfo::exists(guide)) ShowGuide(guide, this);
         return;
     }
-    const char* key = command == kCmdWebsite     ? kKeyWebsite
-                      : command == kCmdBugReport ? kKeyBugReport
-                                                 : kKeyFeatureRequest;
     CConfig config;
-    const std::string address = config.GetString(kSupportSection, key, "");
+    const std::string address = config.GetString(kSupportSection, SupportKey(command), "");
     if (address.empty()) return;
     if (m_openUrl)
         m_openUrl(address);
@@ -312,12 +366,26 @@ void CTavrinDlg::OpenUrl(const std::string& address) {
 }
 
 QString CTavrinDlg::GuidePath() {
-    return QString::fromStdString(MakeFullPath(GetModuleFolder(), "doc/guide.md"));
+    // Beside the program in the build tree; in share/doc/tavrin of an installed program.
+    const std::string folder = GetModuleFolder();
+    const QString beside = QString::fromStdString(MakeFullPath(folder, "doc/guide.md"));
+    if (QFileInfo::exists(beside) || folder.empty()) return beside;
+    return QFileInfo(QString::fromStdString(folder + "/../share/doc/tavrin/guide.md")).absoluteFilePath();
 }
 
 // --- window events ---
 
 void CTavrinDlg::keyPressEvent(QKeyEvent* event) {
+    // Keys no child took: Ctrl+Q quits, F1 opens the user guide.
+    if (event->matches(QKeySequence::Quit) ||
+        (event->key() == Qt::Key_Q && event->modifiers() == Qt::ControlModifier)) {
+        reject();
+        return;
+    }
+    if (event->key() == Qt::Key_F1 || event->matches(QKeySequence::HelpContents)) {
+        Dispatch(kCmdInstructions);
+        return;
+    }
     // Enter ends the window like Esc does (the dialog has no default button).
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         accept();
@@ -349,10 +417,70 @@ void CTavrinDlg::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
+bool CTavrinDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && widget->internalWinId() && m_board && m_board->m_screen)
+            m_board->m_screen->AddOwnWindow(static_cast<WindowId>(widget->internalWinId()));
+    }
+    return CSkinDialog::eventFilter(watched, event);
+}
+
+void CTavrinDlg::RestorePlace() {
+    CConfig config;
+    const int x = config.GetInt(kWindowSection, kKeyLeft, kNoPlace);
+    const int y = config.GetInt(kWindowSection, kKeyTop, kNoPlace);
+    if (x == kNoPlace || y == kNoPlace) return;
+    // Only a place where the window's top edge is on a screen: screens change between runs.
+    const QRect top(x, y, width(), 1);
+    if (!QGuiApplication::screenAt(top.topLeft()) || !QGuiApplication::screenAt(top.topRight())) return;
+    m_bPlaced = true;
+    m_ptSaved = QPoint(x, y);
+    // The place is the client area's corner: the frame's size is known only some time after the
+    // window shows, and differs between window managers.
+    if (isVisible())
+        setGeometry(QRect(m_ptSaved, size()));
+    else
+        m_bMoveOnShow = true;
+}
+
+void CTavrinDlg::showEvent(QShowEvent* event) {
+    CSkinDialog::showEvent(event);
+    if (!m_bMoveOnShow) return;
+    m_bMoveOnShow = false;
+    QTimer::singleShot(0, this, [this] { setGeometry(QRect(m_ptSaved, size())); });
+}
+
+void CTavrinDlg::SavePlace() {
+    const QPoint at = geometry().topLeft();
+    if (m_bPlaced && at == m_ptSaved) return;  // unchanged: nothing to write
+    CConfig config;
+    config.WriteStrings(kWindowSection, {{kKeyLeft, std::to_string(at.x())}, {kKeyTop, std::to_string(at.y())}});
+}
+
+void CTavrinDlg::PlaceBesideGame() {
+    const WindowId id = m_board->m_hLastGameWnd.load();
+    if (id == kNoWindow) return;
+    std::optional<Rect> game = m_game->GameArea();
+    if (!game) {
+        const auto info = m_desktop.GetWindow(id);
+        if (!info) return;
+        game = info->rect;
+    }
+    const QRect own = frameGeometry();
+    const Rect mine{own.left(), own.top(), own.right() + 1, own.bottom() + 1};
+    if (!Overlaps(mine, *game)) return;
+    if (const auto at = PlaceBeside(*game, {own.width(), own.height()}, m_desktop.ScreenSize())) {
+        move(at->x, at->y);
+        m_bPlaced = true;
+    }
+}
+
 void CTavrinDlg::done(int result) {
     // The end of the run: no more idle reads. The other timers end with the window; a running
-    // worker stops when the board is destroyed.
+    // worker stops when the board is destroyed. The window's place is remembered for the next.
     KillTimer(kTimerMonitor);
+    if (isVisible() && !isMinimized()) SavePlace();
     CSkinDialog::done(result);
 }
 
@@ -390,6 +518,19 @@ void CTavrinDlg::SetStartStopLook(bool stop) {
 
 void CTavrinDlg::SetStatusText(int slot, const std::string& text) {
     CSkinDialog::SetStatusText(slot, QString::fromStdString(text), true);
+}
+
+void CTavrinDlg::ShowTableProblem(TableProblem problem, const std::string& text) {
+    if (m_panel) m_panel->SetNote(QString::fromStdString(text));
+    // At the first start (no remembered place) and whenever the window lies over the game, it
+    // moves beside the game window: the reader must never see the program's own pixels.
+    if (problem == TableProblem::OwnWindowCovers || (!m_bPlaced && problem != TableProblem::NoGame))
+        PlaceBesideGame();
+}
+
+void CTavrinDlg::SetAdviceText(const std::string& text) {
+    // The status line's tooltip carries the advice in words (the collapsed window has no panel).
+    Client()->setToolTip(QString::fromStdString(text));
 }
 
 void CTavrinDlg::RepaintBoard() {

@@ -4,6 +4,7 @@
 // the control loop to Qt: the loop's timers are QTimers of this window and its view is this
 // window.
 
+#include <QPoint>
 #include <QPointer>
 
 #include <map>
@@ -15,6 +16,8 @@
 #include "ui/CSkinDialog.h"
 #include "ui/CSystemTray.h"
 
+class QAction;
+class QIcon;
 class QMenu;
 class QMenuBar;
 class QTimer;
@@ -35,12 +38,20 @@ enum DialogCommand : int {
     kCmdSysAbout = 16,
 };
 
-// The settings of the support commands: web addresses in section "SUPPORT"; an empty or missing
-// address leaves its menu item without effect.
+// The settings of the support commands: web addresses in section "SUPPORT"; while an address is
+// empty or missing its menu item is hidden. "Contact" is the About box's support link.
 inline constexpr const char* kSupportSection = "SUPPORT";
 inline constexpr const char* kKeyWebsite = "Website";
 inline constexpr const char* kKeyBugReport = "BugReport";
 inline constexpr const char* kKeyFeatureRequest = "FeatureRequest";
+inline constexpr const char* kKeyContact = "Contact";
+// "WINDOW": the main window's remembered place.
+inline constexpr const char* kKeyLeft = "Left";
+inline constexpr const char* kKeyTop = "Top";
+inline constexpr int kNoPlace = -2147483647 - 1;
+
+// The program's icon from the embedded resources (icon 128).
+QIcon ProgramIcon();
 
 class CTavrinDlg final : public CSkinDialog, private IControlView, private ITimerHost {
     Q_OBJECT
@@ -69,12 +80,15 @@ public:
     void OnCollapse();
     void OnOptions();
     void OnAbout();
+    // Help > Statistics...: the hand history in a window of its own.
+    void OnStatistics();
     void OnRestore();
     void OnRoomCommand(int command);
     void OnSupportCommand(int command);
     // Hands a web address to the desktop's browser; anything but an http(s) address is ignored.
     static void OpenUrl(const std::string& address);
-    // Where the user guide ships: "doc/guide.md" beside the program.
+    // Where the user guide ships: "doc/guide.md" beside the program (build tree), else
+    // "../share/doc/tavrin/guide.md" from the program's folder (installed).
     static QString GuidePath();
 
     // Ends the run: stops the idle monitor, then closes the window.
@@ -86,6 +100,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void ClientResized() override;
@@ -106,11 +122,23 @@ private:
     void PlaySoundFile(const std::string& path) override;
     void ShowTrayIcon() override { m_tray.ShowIcon(); }
     void HideTrayIcon() override { m_tray.HideIcon(); }
+    void ShowTableProblem(TableProblem problem, const std::string& text) override;
+    void SetAdviceText(const std::string& text) override;
     // ITimerHost
     void SetTimer(int id, std::uint32_t periodMs) override;
     void KillTimer(int id) override;
 
+    // The remembered place ("WINDOW" Left/Top, the client area's top-left corner): restored when
+    // the window first shows if its top edge is on a screen, written when it closes if moved.
+    void RestorePlace();
+    void SavePlace();
+    // Moves the window beside the game (the side with room) when it overlaps the game area, or
+    // the game window while the area is not located.
+    void PlaceBesideGame();
     void BuildMenus();
+    // Shows each support item only while its address is set in section "SUPPORT".
+    void ShowSupportItems();
+    static const char* SupportKey(int command);
     void BuildRoomsMenu();
     void ApplyDpiSizing();
     // Starts the news strip over the ticker host; false when it cannot start.
@@ -120,6 +148,8 @@ private:
 
     IDesktop& m_desktop;
     CSystemTray m_tray;
+    // The hand history outlives the board, whose reads and steps feed it until the worker stops.
+    std::unique_ptr<history::HistoryRecorder> m_history;
     // The board's delegates outlive the board (its destruction stops the worker through them).
     std::unique_ptr<BoardLayers> m_layers;
     std::unique_ptr<CTavrinBoard> m_board;
@@ -134,10 +164,14 @@ private:
     QWidget* m_tickerHost = nullptr;
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_roomsMenu = nullptr;
+    std::map<int, QAction*> m_supportItems;  // by command: Website, bug report, feature request
     std::map<int, QTimer*> m_timers;
     bool m_bInitDone = false;
     bool m_bTickerStarted = false;
     bool m_bTopmost = false;
+    bool m_bPlaced = false;  // restored from the settings or moved beside the game
+    QPoint m_ptSaved;
+    bool m_bMoveOnShow = false;
     std::string m_packText;
 };
 

@@ -3,7 +3,7 @@
 file(GLOB TAVRIN_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
 list(REMOVE_ITEM TAVRIN_APP_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
 tavrin_library(tavrin_app SOURCES ${TAVRIN_APP_SOURCES}
-  DEPS tavrin_control tavrin_board tavrin_ui tavrin_settings_dialog tavrin_settings
+  DEPS tavrin_control tavrin_board tavrin_ui tavrin_settings_dialog tavrin_settings tavrin_statistics
        tavrin_autoplay tavrin_capture tavrin_studio tavrin_vision tavrin_x11 tavrin_log Qt6::Widgets)
 set_target_properties(tavrin_app PROPERTIES AUTOMOC ON)
 
@@ -19,4 +19,7 @@ if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/docs/images)
   list(APPEND _guide_commands COMMAND ${CMAKE_COMMAND} -E copy_directory
        ${PROJECT_SOURCE_DIR}/docs/images $<TARGET_FILE_DIR:tavrin>/doc/images)
 endif()
+# The default start-up sound beside the program in the build tree (installed to share/tavrin).
+list(APPEND _guide_commands COMMAND ${CMAKE_COMMAND} -E copy_if_different
+     ${PROJECT_SOURCE_DIR}/res/sounds/Ondrel.wav $<TARGET_FILE_DIR:tavrin>/Ondrel.wav)
 add_custom_command(TARGET tavrin POST_BUILD ${_guide_commands} VERBATIM)

@@ -16,6 +16,14 @@ namespace tavrin {
 // ReadAmount); 0 when nothing is readable.
 using AmountReader = std::function<int(const CExtBitmap& image, int x, int y)>;
 
+// The status while another window lies over a point the step would click: auto-play makes no
+// click until the point is clear again, and then goes on by itself.
+inline constexpr const char* kStatusCovered = "Game window is covered";
+
+// Whether another window shows at the screen point of any planned move (the point the click
+// would press, through ToScreen). Caller holds m_lock.
+bool PlannedClicksCovered(CTavrinBoard& board);
+
 class AutoPlayer : public IBoardPlayer {
 public:
     AutoPlayer();

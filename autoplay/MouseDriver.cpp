@@ -37,6 +37,8 @@ ClickResult CTavrinBoard::ClickGamePoint(Point pt, const ClickSpec& how) {
     ClickSpec spec = how;
     ToScreen(pt);
     spec.at = pt;
+    // Only into the game window: where another window shows at the point, no press is made.
+    spec.window = m_hGameWnd.load();
     // A worker that has been asked to stop makes no further click.
     spec.stopRequested = [this] { return PlayStopRequested(); };
     return GuardedClick(*m_desktop, spec);

@@ -77,6 +77,18 @@ void AutoPlayer::PlanMoves(CTavrinBoard& b) {
         PlanPlay(b);
 }
 
+bool PlannedClicksCovered(CTavrinBoard& b) {
+    IDesktop* desktop = b.Desktop();
+    const WindowId game = b.m_hGameWnd.load();
+    if (desktop == nullptr || game == kNoWindow) return false;
+    for (const Move& move : b.m_arrMoves) {
+        Point pt{move.clickX, move.clickY};
+        b.ToScreen(pt);
+        if (desktop->TopLevelWindowAt(pt) != game) return true;
+    }
+    return false;
+}
+
 void AutoPlayer::ClickMoves(CTavrinBoard& b) {
     IDesktop* desktop = b.Desktop();
     if (desktop == nullptr) return;
@@ -96,7 +108,9 @@ void AutoPlayer::ClickMoves(CTavrinBoard& b) {
     for (const Move& move : plan) {
         {
             std::lock_guard<std::recursive_mutex> hold(b.m_lock);
-            if (b.ClickGamePoint({move.clickX, move.clickY}, spec) != ClickResult::Clicked) return;
+            const ClickResult result = b.ClickGamePoint({move.clickX, move.clickY}, spec);
+            if (result == ClickResult::Covered) b.m_strStatus = kStatusCovered;
+            if (result != ClickResult::Clicked) return;
             b.m_nPauseMs = 10;
             if (plan.size() == 1) b.m_bNewRandomBet = true;
         }
@@ -116,6 +130,15 @@ bool AutoPlayer::PlayStep(CTavrinBoard& b, bool bRead) {
     IDesktop* desktop = b.Desktop();
     const WindowId wnd = b.m_hLastGameWnd.load();
     if (desktop && wnd != kNoWindow && desktop->IsWindow(wnd)) desktop->BringToFront(wnd);
+    {
+        // A window kept above the game (raising the game does not lower it) would take the
+        // clicks: pause, plan kept, until the points are clear. Each click checks once more.
+        std::lock_guard<std::recursive_mutex> hold(b.m_lock);
+        if (PlannedClicksCovered(b)) {
+            b.m_strStatus = kStatusCovered;
+            return false;
+        }
+    }
     ClickMoves(b);
     b.m_dwLastActionTick = b.Clock().TickCount();
     return true;

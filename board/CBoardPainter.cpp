@@ -4,8 +4,58 @@
 
 #include "board/PaintDevice.h"
 #include "board/PanelPictures.h"
+#include "engine/Advice.h"
 
 namespace tavrin {
+
+namespace {
+
+// The panel's button pictures and the sleeve card, where a move's marker may point.
+constexpr QRect kMarkTargets[] = {
+    {72, 145, 30, 26},   // hit
+    {120, 145, 30, 26},  // stand, and the place-bet picture's left part
+    {20, 135, 31, 27},   // double down
+    {172, 135, 31, 27},  // split
+    {200, 110, 16, 28},  // the Up Your Sleeve card
+};
+constexpr int kBesideMarker = 16;  // the marker's size when drawn beside a picture
+
+}  // namespace
+
+QRect MarkerRect(const Move& move, const QSize& marker) {
+    const QRect at(move.markX, move.markY, marker.width(), marker.height());
+    // The picture the marker covers most is the one it points at.
+    const QRect* best = nullptr;
+    int bestArea = 0;
+    for (const QRect& target : kMarkTargets) {
+        const QRect common = at.intersected(target);
+        const int area = common.isEmpty() ? 0 : common.width() * common.height();
+        if (area > bestArea) {
+            bestArea = area;
+            best = &target;
+        }
+    }
+    if (!best) return at;
+    // Left of the picture, pointing at its label, vertically centred on it.
+    return QRect(best->left() - kBesideMarker, best->center().y() - kBesideMarker / 2 + 1, kBesideMarker,
+                 kBesideMarker);
+}
+
+QRect AdviceTextRect() { return QRect(6, 172, kPanelWidth - 12, 17); }
+
+void DrawAdviceText(QPainter& p, const QString& text) {
+    if (text.isEmpty()) return;
+    const QRect box = AdviceTextRect();
+    QFont font = CreatePanelFont(QStringLiteral("Arial"), 8, true, false);
+    p.setFont(font);
+    const QFontMetrics fm(font);
+    const QString shown = fm.elidedText(text, Qt::ElideRight, box.width() - 8);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(8, 24, 14, 200));
+    p.drawRoundedRect(box, 4, 4);
+    p.setPen(QColor(255, 226, 140));
+    p.drawText(box.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
 
 void CBoardPainter::Paint(CTavrinBoard& board, IPaintDevice& dc) {
     QPainter& p = dc.Painter();
@@ -52,8 +102,14 @@ void CBoardPainter::Paint(CTavrinBoard& board, IPaintDevice& dc) {
             p.drawImage(102, 130, pics.chips[board.m_nWantedChip]);
     }
 
-    if (!board.m_bAutoPlay && board.m_bShowHint)
-        for (const Move& move : board.m_arrMoves) p.drawImage(move.markX, move.markY, pics.hintMarker);
+    if (!board.m_bAutoPlay && board.m_bShowHint) {
+        // The markers sit beside the buttons' labels, never over them, and the advice is said in
+        // words below the buttons.
+        for (const Move& move : board.m_arrMoves)
+            p.drawImage(MarkerRect(move, pics.hintMarker.size()), pics.hintMarker);
+        if (!board.m_arrMoves.empty())
+            DrawAdviceText(p, QString::fromStdString(ExplainAdvice(board, AdviceQuestion::kTable).text));
+    }
 }
 
 }  // namespace tavrin

@@ -14,9 +14,24 @@ void DrawLine(QPainter& p, const QRect& rect, const QString& text) {
     p.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
 }
 
+void DrawNote(QPainter& p, const QString& note) {
+    // A dark card in the middle of the felt: a heading and the reason, wrapped.
+    const QRect box(14, 52, kPanelWidth - 28, 78);
+    p.setPen(QColor(212, 175, 55));
+    p.setBrush(QColor(8, 24, 14, 215));
+    p.drawRoundedRect(box, 6, 6);
+    p.setPen(QColor(255, 226, 140));
+    p.setFont(CreatePanelFont(QStringLiteral("Arial"), 10, true, false));
+    p.drawText(box.adjusted(8, 6, -8, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+               QStringLiteral("No table read"));
+    p.setPen(QColor(240, 240, 232));
+    p.setFont(CreatePanelFont(QStringLiteral("Arial"), 9, false, false));
+    p.drawText(box.adjusted(8, 26, -8, -6), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, note);
+}
+
 }  // namespace
 
-QImage RenderPanel(CTavrinBoard& board, QSize size) {
+QImage RenderPanel(CTavrinBoard& board, QSize size, const QString& note) {
     QImage buffer(size, QImage::Format_RGB32);
     buffer.fill(Qt::black);
     QPainter p(&buffer);
@@ -37,6 +52,8 @@ QImage RenderPanel(CTavrinBoard& board, QSize size) {
         board.PaintMessage(dc);
     } else if (board.m_bShowTable) {
         board.Paint(dc);
+    } else if (!note.isEmpty()) {
+        DrawNote(p, note);
     }
 
     p.setFont(CreatePanelFont(QStringLiteral("Arial"), 10, true, false));
@@ -52,8 +69,14 @@ CBoardPanel::CBoardPanel(CTavrinBoard& board, QWidget* parent) : QWidget(parent)
     setFixedSize(kPanelWidth, kPanelHeight);
 }
 
+void CBoardPanel::SetNote(const QString& note) {
+    if (note == m_strNote) return;
+    m_strNote = note;
+    update();
+}
+
 void CBoardPanel::paintEvent(QPaintEvent*) {
-    const QImage picture = RenderPanel(m_board, size());
+    const QImage picture = RenderPanel(m_board, size(), m_strNote);
     QPainter painter(this);
     painter.drawImage(0, 0, picture);
 }

@@ -134,6 +134,7 @@ void GameReader::ReadCapture(CTavrinBoard& board, const CExtBitmap& image, int n
     board.m_nBetUnits = 0;
     board.m_nColorDepth = nColorDepth;
     if (nColorDepth == 8) {
+        m_readLog.Report("no table read: the display shows 256 colours");
         LoseGame(board, kStatus256Colours);
         return;
     }
@@ -143,11 +144,18 @@ void GameReader::ReadCapture(CTavrinBoard& board, const CExtBitmap& image, int n
         return;
     }
     if (!m_match.tableMark.Test(image, Only(kTableMark).x, Only(kTableMark).y)) {
+        m_readLog.Report("no table read: the table mark (template " + std::to_string(kTableMark) +
+                         ") does not match at (" + std::to_string(Only(kTableMark).x) + ", " +
+                         std::to_string(Only(kTableMark).y) + ") of the game area");
         board.m_strStatus = kStatusWaiting;
         board.m_nOffTableCount += 1;
         board.m_bOnTable = false;
         if (board.m_nOffTableCount > 10) board.m_hGameWnd = kNoWindow;
         return;
+    }
+    if (m_readLog.Active()) {
+        LogInfo(LogCategory::Capture, "the table is read again");
+        m_readLog.Clear();
     }
     board.m_strStatus = (board.m_bAutoPlay && !board.m_bRoundOver) ? kStatusPlaying : kStatusMonitoring;
     board.m_bOnTable = true;

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "engine/Board.h"
+#include "log/Log.h"
 #include "capture/BoardTemplates.h"
 #include "vision/ExtBitmap.h"
 #include "vision/TemplateMatcher.h"
@@ -77,6 +78,8 @@ private:
     BoardTemplates m_t{*m_set};
     Matchers m_match{m_t, *m_set};
     CaptureFn m_capture;
+    // Why no table was read, once per change; reads run under the board lock.
+    LogOnChange m_readLog{LogLevel::Info, LogCategory::Capture};
 };
 
 }  // namespace tavrin

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "capture/ReadingMap.h"
 #include "engine/Board.h"
@@ -55,19 +57,36 @@ bool IsExcludedWindow(const std::string& className, const std::string& title) {
     return title.find("Microsoft Store") != std::string::npos;
 }
 
-std::vector<WindowInfo> CollectCandidateWindows(IDesktop& desktop) {
+std::vector<WindowInfo> CollectCandidateWindows(
+    IDesktop& desktop, std::vector<std::pair<WindowInfo, std::string>>* passed) {
     std::vector<WindowInfo> out;
+    auto pass = [&](const WindowInfo& w, std::string why) {
+        if (passed != nullptr && !w.title.empty()) passed->emplace_back(w, std::move(why));
+    };
     for (WindowInfo w : desktop.TopLevelWindows()) {
-        if (!w.visible || w.minimised) continue;
         // The lengths the names are read with; longer ones are cut.
         if (w.title.size() > 249) w.title.resize(249);
         if (w.className.size() > 99) w.className.resize(99);
         if (w.title.empty()) continue;
-        if (IsExcludedWindow(w.className, w.title)) continue;
+        if (!w.visible || w.minimised) {
+            if (w.minimised) pass(w, "minimised");
+            continue;
+        }
+        if (IsExcludedWindow(w.className, w.title)) {
+            pass(w, "its class \"" + w.className + "\" never holds the game");
+            continue;
+        }
         // Desktops, docks, toolbars, menus, splashes, notifications and tooltips are never the game;
         // ordinary windows and dialogs may be.
-        if (w.role != WindowRole::Normal && w.role != WindowRole::Dialog) continue;
-        if (w.rect.Width() <= 450 || w.rect.Height() <= 400) continue;
+        if (w.role != WindowRole::Normal && w.role != WindowRole::Dialog) {
+            pass(w, "a panel, menu or other window that is never the game");
+            continue;
+        }
+        if (w.rect.Width() <= 450 || w.rect.Height() <= 400) {
+            pass(w, "too small (" + std::to_string(w.rect.Width()) + " x " + std::to_string(w.rect.Height()) +
+                        ", the game needs more than 450 x 400)");
+            continue;
+        }
         out.push_back(std::move(w));
     }
     return out;
@@ -154,6 +173,11 @@ bool GameScreen::IsOwnWindow(WindowId id) const {
     return std::find(m_ownWindows.begin(), m_ownWindows.end(), id) != m_ownWindows.end();
 }
 
+bool GameScreen::IsOwnWindow(const WindowInfo& info) const {
+    const std::uint32_t pid = m_ownPid.load();
+    return IsOwnWindow(info.id) || (pid != 0 && info.pid == pid);
+}
+
 const char* GameScreen::WaitingStatus() const {
     // The same text lower-cased while a zoom reset is pending.
     return m_bZoomResetPending.load() ? " waiting" : kStatusWaiting;
@@ -169,17 +193,31 @@ bool GameScreen::FindGameWindow() {
         const std::optional<WindowInfo> info = m_desktop.GetWindow(pinned);
         if (info && info->visible && !info->minimised) {
             m_hWnd = pinned;
+            if (m_windowLog.Report("game window: \"" + info->title + "\" (" + info->className + ")"))
+                m_passedOver.clear();
             return true;
         }
     }
 
     std::optional<WindowInfo> chosen;
-    for (const WindowInfo& w : CollectCandidateWindows(m_desktop)) {
-        if (IsOwnWindow(w.id) || w.id == desktopWnd) continue;
+    std::vector<std::pair<WindowInfo, std::string>> passed;
+    for (const WindowInfo& w : CollectCandidateWindows(m_desktop, &passed)) {
+        if (IsOwnWindow(w)) {
+            passed.emplace_back(w, "one of this program's own windows");
+            continue;
+        }
+        if (w.id == desktopWnd) continue;
         chosen = w;
         break;
     }
-    if (!chosen) return false;
+    LogPassedOver(passed);
+    if (!chosen) {
+        m_windowLog.Report("no window can hold the game: " + std::to_string(passed.size()) +
+                           " titled windows passed over");
+        return false;
+    }
+    if (m_windowLog.Report("game window: \"" + chosen->title + "\" (" + chosen->className + ")"))
+        m_passedOver.clear();  // a new choice: say again why the others are not it
     m_hWnd = chosen->id;
 
     if (!HasOrigin() && m_hPinnedWnd.load() == kNoWindow) {
@@ -195,6 +233,20 @@ bool GameScreen::FindGameWindow() {
         return false;
     }
     return m_hWnd.load() != kNoWindow;
+}
+
+void GameScreen::LogPassedOver(const std::vector<std::pair<WindowInfo, std::string>>& passed) {
+    std::map<WindowId, std::string> now;
+    for (const auto& [w, why] : passed) {
+        auto old = m_passedOver.find(w.id);
+        if (old == m_passedOver.end() || old->second != why) {
+            char id[24];
+            std::snprintf(id, sizeof id, "0x%llx", static_cast<unsigned long long>(w.id));
+            LogInfo(LogCategory::Capture, std::string("window ") + id + " \"" + w.title + "\" passed over: " + why);
+        }
+        now[w.id] = why;
+    }
+    m_passedOver = std::move(now);
 }
 
 bool GameScreen::FindEdge(int left, int top, int right, int bottom, Point& pt) {
@@ -283,6 +335,7 @@ bool GameScreen::LocateGameArea() {
         m_ptLastAnchor = pt;
         SetOrigin(pt.x, pt.y);
         m_bAreaFound = true;
+        NoteAnchor(&pt, info->title);
         return true;
     }
     if (FindEdge(s.left, s.top, s.right, s.bottom, pt)) {
@@ -290,12 +343,26 @@ bool GameScreen::LocateGameArea() {
         if (VerifyEdge(pt.x, pt.y)) {
             SetOrigin(pt.x, pt.y);
             m_bAreaFound = true;
+            NoteAnchor(&pt, info->title);
             return true;
         }
     }
     SetOrigin(0, 0);
     m_bAreaFound = false;
+    NoteAnchor(nullptr, info->title);
     return false;
+}
+
+void GameScreen::NoteAnchor(const Point* found, const std::string& title) {
+    if (found != nullptr) {
+        m_nMissedSteps = 0;
+        m_anchorLog.Report("game located in \"" + title + "\" at (" + std::to_string(found->x) + ", " +
+                           std::to_string(found->y) + ")");
+        return;
+    }
+    // One full round of the six search regions without the anchor: the game is not in view.
+    if (++m_nMissedSteps >= 6)
+        m_anchorLog.Report("no game in \"" + title + "\": neither anchor was found anywhere in the window");
 }
 
 bool GameScreen::CheckResultPanel(bool click, const std::function<bool()>& stopRequested) {

@@ -11,10 +11,12 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "log/Log.h"
 #include "platform/Desktop.h"
 #include "capture/TemplateSet.h"
 #include "platform/Geometry.h"
@@ -57,12 +59,17 @@ public:
     // that follow it together.
     WindowSnapshot& Snapshot() { return m_snapshot; }
 
-    // The program's own top-level windows: never taken as the game window. Set by the program
-    // whenever it opens or closes a window of its own; any thread.
+    // The program's own top-level windows: never taken as the game window, even when they show
+    // a picture of the table (the guide does). Known by their ids, which the program sets
+    // whenever it opens or closes a window of its own, and by the process id they name
+    // (_NET_WM_PID), which catches the ones it forgot; any thread.
     void SetOwnWindows(std::vector<WindowId> ids);
     void AddOwnWindow(WindowId id);
     void RemoveOwnWindow(WindowId id);
+    // The program's own process id; 0 (the start) turns the test by process off.
+    void SetOwnProcess(std::uint32_t pid) { m_ownPid = pid; }
     bool IsOwnWindow(WindowId id) const;
+    bool IsOwnWindow(const WindowInfo& info) const;
 
     // The window accepted as the game window; kept across searches while it stays visible.
     WindowId PinnedWindow() const { return m_hPinnedWnd.load(); }
@@ -108,12 +115,23 @@ private:
 
     mutable std::mutex m_ownMutex;
     std::vector<WindowId> m_ownWindows;  // under m_ownMutex
+    std::atomic<std::uint32_t> m_ownPid{0};
+
+    // --- why the game is not found (inside a cycle on m_snapshot), logged once per change ---
+    void LogPassedOver(const std::vector<std::pair<WindowInfo, std::string>>& passed);
+    // Where the anchor was found (null: not found in this locate's region) in the window titled so.
+    void NoteAnchor(const Point* found, const std::string& title);
+    std::map<WindowId, std::string> m_passedOver;  // each window's last logged reason
+    LogOnChange m_windowLog{LogLevel::Info, LogCategory::Capture};
+    LogOnChange m_anchorLog{LogLevel::Info, LogCategory::Capture};
+    int m_nMissedSteps = 0;  // locates in a row that found no anchor
 };
 
 // The windows that may be the game, in stacking order (topmost first): visible, not minimised,
 // titled, of no excluded class or title, ordinary (no panel, menu, tooltip, ...), and larger than
-// 450 x 400.
-std::vector<WindowInfo> CollectCandidateWindows(IDesktop& desktop);
+// 450 x 400. With `passed`, each titled window left out is added there with the reason.
+std::vector<WindowInfo> CollectCandidateWindows(
+    IDesktop& desktop, std::vector<std::pair<WindowInfo, std::string>>* passed = nullptr);
 // Whether the window class is one that never holds the game.
 bool IsExcludedWindow(const std::string& className, const std::string& title);
 // Whether a descendant of the window has a non-empty title containing `text`, in any letter case.

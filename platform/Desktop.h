@@ -31,6 +31,7 @@ struct WindowInfo {
     bool minimised = false;
     Rect rect;              // outer rectangle in screen pixels, frame included
     WindowRole role = WindowRole::Normal;
+    std::uint32_t pid = 0;  // the owning process as the window says (_NET_WM_PID); 0 unknown
 };
 
 // A copy of a screen rectangle: 32-bit blue-green-red-x pixels, rows bottom-up (row 0 of
@@ -40,6 +41,22 @@ struct ScreenImage {
     int height = 0;
     int depth = 0;  // bits per pixel of the display it came from (8, 16, 24, 32)
     std::vector<std::uint8_t> pixels;
+};
+
+// What CaptureWindow made of a window.
+enum class WindowCapture {
+    Captured,    // the image holds the rectangle
+    NotAWindow,  // the id names no window (any more)
+    Failed,      // a window, but nothing could be read: unmapped, minimised, resized or
+                 // unmapped during the copy, or no way to read it on this desktop
+};
+
+// How the last window capture was read, for diagnostics and benchmarks.
+enum class CaptureMethod {
+    Unknown,    // nothing captured yet, or the last capture failed
+    Composite,  // the window's own off-screen contents: read even where another window covers it
+    Window,     // the window's on-screen drawable: covered parts show what covers them
+    Root,       // a copy of the screen rectangle: whatever shows there
 };
 
 enum class MouseButton { Left, Right };
@@ -72,6 +89,25 @@ public:
     // Copies a screen rectangle. The part outside the screen reads black. False (and an empty
     // image) when nothing could be read.
     virtual bool CaptureScreen(const Rect& screenRect, ScreenImage& out) = 0;
+
+    // --- window capture ---
+    // Copies a screen rectangle from a top-level window's own contents, so that a window lying
+    // over it does not hide the game where the desktop can read windows off-screen. The
+    // rectangle is in screen pixels like CaptureScreen's and the image has its layout; the
+    // parts of it outside the window read black when the window's own contents are read, the
+    // screen's pixels when the desktop can only copy the screen. Contract: a vanished window is
+    // NotAWindow; a window unmapped, minimised or resized while it is copied is Failed (and
+    // `out` empty); neither ever crashes or leaks what the copy held. This default copies the
+    // screen, for desktops that can do nothing better.
+    virtual WindowCapture CaptureWindow(WindowId id, const Rect& screenRect, ScreenImage& out) {
+        out = ScreenImage{};
+        const std::optional<WindowInfo> info = GetWindow(id);
+        if (!info) return WindowCapture::NotAWindow;
+        if (!info->visible || info->minimised) return WindowCapture::Failed;
+        return CaptureScreen(screenRect, out) ? WindowCapture::Captured : WindowCapture::Failed;
+    }
+    // How the last successful CaptureWindow read its pixels.
+    virtual CaptureMethod LastCaptureMethod() { return CaptureMethod::Root; }
 
     // --- input ---
     // One absolute pointer move in normalised coordinates: 0 is the first and 65535 the last

@@ -24,13 +24,20 @@ namespace {
 std::mutex g_pathMutex;
 std::string g_defaultPath;  // guarded by g_pathMutex
 
-// The settings file beside the program file. Built from a std::string of any length, so a long
-// program path cannot overrun anything; no separator at all means there is no settings path.
-std::string SettingsPathBesideProgram() {
-    const std::string program = GetModulePath();
-    const auto last = program.find_last_of('/');
-    if (last == std::string::npos) return {};
-    return program.substr(0, last + 1) + CConfig::kFileName;
+// Creates `folder` and its missing parents; the folders made here are private (0700), since
+// the settings may hold addresses and paths the user would not share.
+bool MakePrivateFolders(const std::string& folder) {
+    if (folder.empty()) return false;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    const auto slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !MakePrivateFolders(folder.substr(0, slash))) return false;
+    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+std::string EnvValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
@@ -77,6 +84,28 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
+std::string ChooseSettingsPath(const std::string& programFolder, const std::string& xdgConfigHome,
+                               const std::string& home) {
+    if (!programFolder.empty()) {
+        const std::string portable = programFolder + "/" + CConfig::kFileName;
+        struct stat st {};
+        // The atomic write renames a new file into the folder, so both must be writable.
+        if (::stat(portable.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(portable.c_str(), W_OK) == 0 &&
+            ::access(programFolder.c_str(), W_OK) == 0)
+            return portable;
+    }
+    // A relative XDG_CONFIG_HOME is invalid and ignored, as the base-directory rules ask.
+    std::string base = xdgConfigHome.starts_with('/') ? xdgConfigHome : std::string();
+    if (base.empty() && home.starts_with('/')) base = home + "/.config";
+    if (base.empty()) return {};
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    return base + "/tavrin/" + CConfig::kFileName;
+}
+
+std::string SettingsPathForThisProgram() {
+    return ChooseSettingsPath(GetModuleFolder(), EnvValue("XDG_CONFIG_HOME"), EnvValue("HOME"));
+}
+
 bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
     if (path.empty()) return false;
     std::string target = path;
@@ -119,10 +148,14 @@ CConfig::CConfig() {
         std::lock_guard<std::mutex> lock(g_pathMutex);
         m_strPath = g_defaultPath;
     }
-    if (m_strPath.empty()) m_strPath = SettingsPathBesideProgram();
+    if (m_strPath.empty()) {
+        m_strPath = SettingsPathForThisProgram();
+        // Only the portable file lies beside the program; any other choice is the user's folder.
+        if (m_strPath != GetModuleFolder() + "/" + kFileName) m_folder = FolderPolicy::CreatePrivate;
+    }
 }
 
-CConfig::CConfig(std::string path) : m_strPath(std::move(path)) {}
+CConfig::CConfig(std::string path, FolderPolicy folder) : m_strPath(std::move(path)), m_folder(folder) {}
 
 void CConfig::SetDefaultPath(std::string path) {
     std::lock_guard<std::mutex> lock(g_pathMutex);
@@ -153,6 +186,10 @@ bool CConfig::WriteString(std::string_view section, std::string_view key, std::s
 bool CConfig::WriteStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& pairs) {
     if (m_strPath.empty()) return false;
     const auto bytes = ReadFile(m_strPath);
+    if (!bytes && m_folder == FolderPolicy::CreatePrivate) {
+        const auto slash = m_strPath.find_last_of('/');
+        if (slash != std::string::npos && slash > 0) MakePrivateFolders(m_strPath.substr(0, slash));
+    }
     if (!bytes) {
         // Only a missing file may be created from nothing; an unreadable one must not be replaced.
         struct stat st {};

@@ -1,5 +1,11 @@
 #pragma once
-// CConfig: the reader and writer of the settings file "Tavrin.ini" in the program's folder.
+// CConfig: the reader and writer of the settings file "Tavrin.ini".
+//
+// Where the file is: a "Tavrin.ini" beside the program that exists and is writable (together
+// with its folder) makes the program portable and is used; otherwise the file is
+// $XDG_CONFIG_HOME/tavrin/Tavrin.ini ($HOME/.config when the variable is unset), read as missing
+// until the first write creates it and its folder (mode 0700). An installed program in a
+// read-only folder therefore keeps its settings in the user's configuration folder.
 //
 // Nothing is cached: every read parses the file as it is on disk at that moment, so a hand edit
 // takes effect at the next read. A missing file, section or key reads as the caller's default.
@@ -18,6 +24,10 @@
 
 namespace tavrin {
 
+// Whether the first write may create the file's folder: the user's configuration folder is
+// created (private, 0700) on demand; any other folder must exist.
+enum class FolderPolicy { MustExist, CreatePrivate };
+
 class CConfig {
 public:
     // The longest value GetString returns, and the size of the buffer GetSection fills (entries
@@ -26,12 +36,12 @@ public:
     static constexpr std::size_t kSectionBuffer = 32767;
     static constexpr const char* kFileName = "Tavrin.ini";
 
-    // The settings file of the running program: "Tavrin.ini" beside the program file, or the
-    // path set with SetDefaultPath. When the program's path is unknown the store has no file:
-    // reads give defaults and writes do nothing.
+    // The settings file of the running program (SettingsPathForThisProgram), or the path set
+    // with SetDefaultPath. When neither the program's folder nor a configuration folder is
+    // known the store has no file: reads give defaults and writes do nothing.
     CConfig();
     // A store on an explicit file (tools and tests).
-    explicit CConfig(std::string path);
+    explicit CConfig(std::string path, FolderPolicy folder = FolderPolicy::MustExist);
     virtual ~CConfig() = default;
 
     // Points every default-constructed CConfig of this process at `path` (tests and tools that
@@ -61,7 +71,16 @@ public:
 
 private:
     std::string m_strPath;
+    FolderPolicy m_folder = FolderPolicy::MustExist;
 };
+
+// The settings path for a program in `programFolder` (empty when unknown), given the values of
+// XDG_CONFIG_HOME and HOME (empty when unset): the portable file when it exists and both it and
+// the folder are writable, else the XDG file; empty when there is no usable folder at all.
+std::string ChooseSettingsPath(const std::string& programFolder, const std::string& xdgConfigHome,
+                               const std::string& home);
+// ChooseSettingsPath for the running program and its environment.
+std::string SettingsPathForThisProgram();
 
 // Replaces the file at `path` with `bytes` through a temporary file in the same folder and a
 // rename, keeping the old file's permissions; a symbolic link is followed and its target

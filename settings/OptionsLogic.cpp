@@ -29,6 +29,14 @@ int PlaySpeedForPosition(int position, int playSpeedMin) {
 
 std::string PlaySpeedCaption(int position) { return "Play Speed      " + std::to_string(position); }
 
+std::string PlaySpeedToolTip(int position, int playSpeedMin) {
+    if (playSpeedMin <= 0) playSpeedMin = kDefaultPlaySpeedMin;
+    const std::int64_t pause = static_cast<std::int64_t>(playSpeedMin) * position;
+    // The auto-play worker starts a step every two pauses.
+    return "Play Speed " + std::to_string(position) + ": " + std::to_string(pause) +
+           " ms pause, a step every " + std::to_string(2 * pause) + " ms (1 fast ... 10 slow)";
+}
+
 OptionsEnabling EnablingFor(const ProgramOptions& values) {
     OptionsEnabling e;
     e.playTimeList = values.AlwaysPlayAgain != 0;

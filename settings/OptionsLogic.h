@@ -31,6 +31,9 @@ int ClampSliderPosition(int position);
 int PlaySpeedForPosition(int position, int playSpeedMin);
 // "Play Speed      %d": six blanks before the number.
 std::string PlaySpeedCaption(int position);
+// The slider's tooltip: what the position means as a pause, e.g. "Play Speed 2: 1000 ms between
+// auto-play steps (1 fast ... 10 slow)".
+std::string PlaySpeedToolTip(int position, int playSpeedMin);
 
 // Which controls are enabled for the current state of the three boxes that govern them.
 struct OptionsEnabling {

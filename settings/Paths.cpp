@@ -1,5 +1,6 @@
 #include "settings/Paths.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,6 +55,21 @@ std::string MakeFullPath(std::string_view folder, std::string_view path) {
     std::string rel(path);
     if (!windows) std::replace(rel.begin(), rel.end(), '\\', '/');
     return full + rel;
+}
+
+std::string ResolveSoundFile(std::string_view name) { return ResolveSoundFile(name, GetModuleFolder()); }
+
+std::string ResolveSoundFile(std::string_view name, std::string_view programFolder) {
+    if (name.empty()) return {};
+    auto isFile = [](const std::string& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    };
+    const std::string beside = MakeFullPath(programFolder, name);
+    if (isFile(beside)) return beside;
+    if (HasDrive(name) || name.starts_with('/') || programFolder.empty()) return {};
+    const std::string shared = MakeFullPath(std::string(programFolder) + "/../share/tavrin", name);
+    return isFile(shared) ? shared : std::string();
 }
 
 }  // namespace tavrin

@@ -25,4 +25,10 @@ std::string GetModuleFolder();
 // (settings written on Windows keep working). An empty folder leaves the path unchanged.
 std::string MakeFullPath(std::string_view folder, std::string_view path);
 
+// The sound file to play for the settings value `name`: an absolute path as it is; a relative one
+// beside the program, else in the shared data folder of an installed program
+// (<program folder>/../share/tavrin/). Empty when no such regular file exists.
+std::string ResolveSoundFile(std::string_view name);
+std::string ResolveSoundFile(std::string_view name, std::string_view programFolder);
+
 }  // namespace tavrin

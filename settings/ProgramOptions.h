@@ -20,7 +20,8 @@ inline constexpr int kDefaultPlaySpeedMin = 500;
 inline constexpr int kDefaultPlaySpeedMax = 5000;
 // This build has no maker's server; a person or a test points "TickerUrl" at a real one.
 inline constexpr const char* kDefaultTickerUrl = "https://tavrin.example/tickertext/ticker.txt";
-// "WINDOW": written by Collapse/Expand, never read back.
+// "WINDOW": the main window's remembered place. "EXPANDED" is a historic key, neither read
+// nor written any more; files that hold it keep it.
 inline constexpr const char* kKeyExpanded = "EXPANDED";
 
 inline constexpr int kMinAppliedPlaySpeed = 200;

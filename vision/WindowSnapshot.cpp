@@ -16,7 +16,9 @@ bool WindowSnapshot::Take(WindowId wnd) {
         const Rect& r = info->rect;
         auto img = std::make_shared<CxImage>();
         ScreenImage shot;
-        if (m_desktop.CaptureScreen(Rect{r.left, r.top, r.right + 1, r.bottom + 1}, shot) &&
+        // From the window's own contents: a window over it does not hide the anchor.
+        if (m_desktop.CaptureWindow(wnd, Rect{r.left, r.top, r.right + 1, r.bottom + 1}, shot) ==
+                WindowCapture::Captured &&
             img->CreateFromScreenImage(shot))
             snap = std::move(img);
     }

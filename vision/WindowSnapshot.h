@@ -34,7 +34,8 @@ public:
     IDesktop& Desktop() const { return m_desktop; }
 
     // Copies the window's outer rectangle, one column and one row more (right and bottom
-    // inclusive), off the screen and makes it the current snapshot, releasing the previous one.
+    // inclusive), from the window's own contents (IDesktop::CaptureWindow) and makes it the
+    // current snapshot, releasing the previous one.
     // Window coordinates: pixel (0, 0) is the window's top-left corner. False when the window is
     // gone or the copy failed; the snapshot is then empty and every search in it fails.
     bool Take(WindowId wnd);

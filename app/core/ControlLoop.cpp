@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/Advice.h"
 #include "log/Log.h"
 #include "platform/Input.h"
 #include "settings/Paths.h"
@@ -25,6 +26,8 @@ constexpr std::uint32_t kHoldStopMs = 3000;
 constexpr double kHoldMoveTolerance = 15.0;
 constexpr int kMinPlaySpeed = 200;
 constexpr std::uint32_t kNoticeMs = 5000;
+constexpr std::uint32_t kHistoryNoticeMs = 6000;
+constexpr std::uint32_t kReadingStatusMs = 3000;  // how long "Reading: <title>" stays
 
 std::uint32_t PauseMs(const CTavrinBoard& board) {
     const int pause = board.m_nPauseMs.load();
@@ -84,21 +87,135 @@ void ControlLoop::Start() {
 }
 
 void ControlLoop::SetStatus() {
+    // A notice of the hand history shows for a while, also during play.
+    if (m_history) {
+        std::string notice = m_history->TakeNotice();
+        if (!notice.empty()) {
+            m_notice = std::move(notice);
+            m_dwNoticeUntil = m_desktop.TickCount() + kHistoryNoticeMs;
+            m_bNoticeWhilePlaying = true;
+        }
+    }
     std::string status;
     {
         std::lock_guard<std::recursive_mutex> hold(m_board.m_lock);
         status = m_board.m_strStatus;
     }
-    // Why auto-play just stopped stays in view a while, over the reads that follow.
-    if (!m_notice.empty() && !m_bPlaying && m_desktop.TickCount() - m_dwNoticeTick < kNoticeMs)
-        status = m_notice;
+    UpdateAdvice();
+    // While auto-play runs the play step's own texts stand; idle, what the user can do comes
+    // first, then which window is read, then (collapsed, without the panel) the advice.
+    if (!m_board.m_bAutoPlay) {
+        const char* fix = ProblemStatus(m_problem);
+        if (*fix != '\0')
+            status = fix;
+        else if (!m_strReading.empty() && m_desktop.TickCount() - m_dwReadingUntil > 0x80000000u)
+            status = m_strReading;
+        else if (!m_view.IsPanelExpanded() && !m_strAdvice.empty())
+            status = m_strAdvice;
+    }
+    // A notice stays in view over the reads that follow until its time is up.
+    if (!m_notice.empty()) {
+        if (static_cast<std::int32_t>(m_dwNoticeUntil - m_desktop.TickCount()) <= 0)
+            m_notice.clear();
+        else if (!m_bPlaying || m_bNoticeWhilePlaying)
+            status = m_notice;
+    }
     m_view.SetStatusText(0, status);
 }
 
 void ControlLoop::ShowNotice(const std::string& text) {
     m_notice = text;
-    m_dwNoticeTick = m_desktop.TickCount();
+    m_dwNoticeUntil = m_desktop.TickCount() + kNoticeMs;
+    m_bNoticeWhilePlaying = false;
     SetStatus();
+}
+
+void ControlLoop::UpdateAdvice() {
+    std::string advice;
+    if (m_problem == TableProblem::None || m_problem == TableProblem::OwnWindowCovers) {
+        std::lock_guard<std::recursive_mutex> hold(m_board.m_lock);
+        if (m_board.m_bShowHint && m_board.m_bShowTable && !m_board.m_bShowMessage &&
+            !m_board.m_arrMoves.empty())
+            advice = ExplainAdvice(m_board, AdviceQuestion::kTable).text;
+    }
+    if (advice != m_strAdvice) {
+        m_strAdvice = advice;
+        m_view.SetAdviceText(m_strAdvice);
+    }
+}
+
+void ControlLoop::UpdateTableState() {
+    const WindowId current = m_board.m_hGameWnd.load();
+    WindowId id = current != kNoWindow ? current : m_board.m_hLastGameWnd.load();
+    bool read;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_board.m_lock);
+        read = current != kNoWindow && (m_board.m_bOnTable || m_board.m_bShowMessage);
+    }
+    // A new window that shows no table while the one read before still exists: the facts are
+    // those of the old one (covered, minimised, scrolled), which is what the user must fix.
+    if (!read && id != m_readWindow && m_readWindow != kNoWindow && m_desktop.IsWindow(m_readWindow))
+        id = m_readWindow;
+    const std::optional<WindowInfo> info = id != kNoWindow ? m_desktop.GetWindow(id) : std::nullopt;
+
+    TableFacts facts;
+    facts.windowKnown = info.has_value();
+    facts.tableRead = read && id == current;
+    facts.screen = m_desktop.ScreenSize();
+    if (info) {
+        facts.windowShown = info->visible && !info->minimised;
+        facts.window = info->rect;
+        if (id == current) {
+            facts.zoomResetSent = m_game.ZoomResetSent();
+            facts.gameArea = m_game.GameArea();
+        }
+        if (facts.tableRead) {
+            m_readWindow = id;
+            if (facts.gameArea) m_rcLastArea = *facts.gameArea;
+        }
+        facts.readBefore = id == m_readWindow;
+        const Rect area = facts.gameArea ? *facts.gameArea
+                          : (facts.readBefore && !m_rcLastArea.IsEmpty()) ? m_rcLastArea
+                                                                          : info->rect;
+        const CoverFacts cover = WindowsOver(m_desktop.TopLevelWindows(), id, area,
+                                             [this](WindowId w) { return m_game.IsOwnWindow(w); });
+        facts.foreignCover = cover.foreign;
+        facts.ownCover = facts.gameArea.has_value() && cover.own;
+    }
+    const TableProblem problem = DiagnoseTable(facts);
+
+    if (problem != TableProblem::None && problem != TableProblem::OwnWindowCovers) {
+        std::lock_guard<std::recursive_mutex> hold(m_board.m_lock);
+        m_board.m_bShowTable = false;
+        m_board.m_bShowMessage = false;
+        m_board.m_bActionShown = false;
+        m_board.ClearMoves();
+    }
+    if (info && id == current && current != m_shownWindow) {
+        m_shownWindow = current;
+        m_strReading = kStatusReadingPrefix + info->title;
+        m_dwReadingUntil = m_desktop.TickCount() + kReadingStatusMs;
+    } else if (m_strReading.size() && m_desktop.TickCount() - m_dwReadingUntil < 0x80000000u) {
+        m_strReading.clear();
+    }
+    if (problem != m_problem) {
+        m_problem = problem;
+        std::string text = ProblemStatus(problem);
+        if (problem == TableProblem::NoGame) text = kStatusGameNotFound;
+        if (problem == TableProblem::NotRecognised) text = "Waiting for the table";
+        m_view.ShowTableProblem(problem, problem == TableProblem::None ? std::string() : text);
+    }
+}
+
+void ControlLoop::ApplyButtonStates() {
+    const bool window = m_board.m_hGameWnd.load() != kNoWindow;
+    const bool usable = window && (m_problem == TableProblem::None || m_problem == TableProblem::OwnWindowCovers);
+    if (window)
+        m_view.EnableButton(kBtnStartStop, true);
+    else if (!m_bPlaying)
+        m_view.EnableButton(kBtnStartStop, false);
+    m_view.EnableButton(kBtnShowHint, usable && !m_bPlaying && m_view.IsPanelExpanded());
+    m_view.EnableButton(kBtnPlayHint, usable && !m_bPlaying);
 }
 
 void ControlLoop::OnStartStop() {
@@ -272,23 +389,16 @@ void ControlLoop::OnHintEnd() {
 void ControlLoop::OnMonitor() {
     // A stop key pressed while nothing plays stops nothing later.
     if (!m_bPlaying) m_desktop.TakeGlobalKeyPresses();
-    if (m_board.m_hGameWnd.load() != kNoWindow) {
-        m_view.EnableButton(kBtnStartStop, true);
-        m_view.EnableButton(kBtnShowHint, !m_bPlaying);
-        m_view.EnableButton(kBtnPlayHint, !m_bPlaying);
-        if (!m_view.IsPanelExpanded()) m_view.EnableButton(kBtnShowHint, false);
-    } else {
-        if (!m_bPlaying) m_view.EnableButton(kBtnStartStop, false);
-        m_view.EnableButton(kBtnShowHint, false);
-        m_view.EnableButton(kBtnPlayHint, false);
-    }
+    ApplyButtonStates();
 
     if (m_board.m_bAutoPlay) {
         RefreshBoard();
         return;
     }
     if (!m_game.FindGame()) {
-        SetStatus();
+        UpdateTableState();
+        ApplyButtonStates();
+        RefreshBoard();
         return;
     }
     const std::uint32_t sinceAction = m_desktop.TickCount() - m_board.m_dwLastActionTick.load();
@@ -305,6 +415,8 @@ void ControlLoop::OnMonitor() {
             RefreshBoard();
         }
     }
+    UpdateTableState();
+    ApplyButtonStates();
     RefreshBoard();
 }
 
@@ -353,8 +465,10 @@ void ControlLoop::ApplyOptions(bool bStartup) {
     GrabStopKey();
 
     if (bStartup && m_options.PlaySoundStartup2 && !m_options.SoundFile.empty())
-        m_view.PlaySoundFile(MakeFullPath(GetModuleFolder(), m_options.SoundFile));
+        if (const std::string sound = ResolveSoundFile(m_options.SoundFile); !sound.empty())
+            m_view.PlaySoundFile(sound);
 
+    if (m_history) m_history->SetEnabled(m_options.KeepHandHistory != 0);
     m_board.m_bPlayAgain = m_options.AlwaysPlayAgain != 0;
     if (m_options.PlaySpeed < kMinPlaySpeed) m_options.PlaySpeed = kMinPlaySpeed;
     {

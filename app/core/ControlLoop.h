@@ -8,9 +8,12 @@
 // the board's atomic step counter; the other flags the worker writes are atomics of the board.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "app/core/TableState.h"
 #include "engine/Board.h"
+#include "history/HistoryRecorder.h"
 #include "platform/Desktop.h"
 #include "settings/ProgramOptions.h"
 
@@ -55,6 +58,12 @@ public:
     virtual bool ReadGameLocked() = 0;
     // False while the primary mouse button is held down.
     virtual bool CanAct() = 0;
+    // The game area's screen rectangle while it is located; none otherwise.
+    virtual std::optional<Rect> GameArea() { return std::nullopt; }
+    // The chosen window is a browser and its zoom reset (Ctrl+0) has been sent.
+    virtual bool ZoomResetSent() { return false; }
+    // Whether the window is one of the program's own (never read as the game).
+    virtual bool IsOwnWindow(WindowId) { return false; }
 };
 
 // What the loop changes in the window. All calls come from the user-interface thread.
@@ -78,6 +87,12 @@ public:
     virtual void PlaySoundFile(const std::string& path) = 0;
     virtual void ShowTrayIcon() = 0;
     virtual void HideTrayIcon() = 0;
+    // What the panel shows instead of the table while none is read: the problem and its status
+    // text (empty for TableProblem::None, when the panel shows the table again).
+    virtual void ShowTableProblem(TableProblem, const std::string&) {}
+    // The advice in words ("Hit — hard 12 against 3"), empty while there is none; the window
+    // shows it as the status line's tooltip.
+    virtual void SetAdviceText(const std::string&) {}
 };
 
 // Play-time limit in milliseconds for a `PlayTime` index; 0 for none (index 0 and any value
@@ -110,7 +125,14 @@ public:
     // this directly, so a stop request can never turn into a start.
     void StopPlaying();
 
+    // The hand history: switched on and off with "Keep a hand history" whenever the options are
+    // applied, and its notices (a damaged file set aside, the history turned off) shown once in
+    // the status line for a few seconds. Null for none; it must outlive the loop.
+    void SetHistory(history::HistoryRecorder* recorder) { m_history = recorder; }
+
     bool IsPlaying() const { return m_bPlaying; }
+    TableProblem Problem() const { return m_problem; }
+    const std::string& AdviceText() const { return m_strAdvice; }
     int HintRetries() const { return m_nHintRetries; }
 
 private:
@@ -129,6 +151,13 @@ private:
     void GrabStopKey();
     // Shows a status text for a few seconds while auto-play is off.
     void ShowNotice(const std::string& text);
+    // Gathers the facts about the chosen window after an idle read and diagnoses them; when no
+    // table is read the board's table, prompt and markers are dropped so the panel shows no
+    // stale state.
+    void UpdateTableState();
+    // Show Hint and Play Hint act only on a read table; Start needs a game window.
+    void ApplyButtonStates();
+    void UpdateAdvice();
 
     CTavrinBoard& m_board;
     ProgramOptions& m_options;
@@ -141,6 +170,16 @@ private:
     int m_nHintRetries = 0;
     std::uint32_t m_dwStartTick = 0;  // tick of the last Start (monotonic, immune to clock changes)
 
+    history::HistoryRecorder* m_history = nullptr;
+    std::uint32_t m_dwNoticeUntil = 0;
+    TableProblem m_problem = TableProblem::NoGame;
+    WindowId m_readWindow = kNoWindow;   // the window whose table was last read
+    Rect m_rcLastArea;                   // its game area then
+    WindowId m_shownWindow = kNoWindow;  // the window the "Reading:" status last named
+    std::string m_strReading;
+    std::uint32_t m_dwReadingUntil = 0;
+    std::string m_strAdvice;
+
     // User-interference test: where the held pointer was last seen and since when it is held.
     Point m_ptLastCursor{};
     std::uint32_t m_dwHoldStart = 0;
@@ -150,8 +189,10 @@ private:
     // The stop key grabbed on the desktop ("" when none could be).
     std::string m_grabbedStopKey;
     bool m_bStopKeyTried = false;
+    // Shown in place of the status until m_dwNoticeUntil: why auto-play stopped (while idle) or
+    // what happened to the hand history (also during play).
     std::string m_notice;
-    std::uint32_t m_dwNoticeTick = 0;
+    bool m_bNoticeWhilePlaying = false;
 };
 
 }  // namespace tavrin

@@ -38,6 +38,10 @@ SimDesktop::Window* SimDesktop::Find(WindowId id) {
     return nullptr;
 }
 
+void SimDesktop::KeepAboveOnTopLocked() {
+    std::stable_partition(m_windows.begin(), m_windows.end(), [](const Window& w) { return w.above; });
+}
+
 WindowId SimDesktop::AddWindow(const SimWindowSpec& spec) {
     std::lock_guard<std::mutex> hold(m_mutex);
     Window w;
@@ -48,12 +52,16 @@ WindowId SimDesktop::AddWindow(const SimWindowSpec& spec) {
     w.info.minimised = spec.minimised;
     w.info.rect = spec.rect;
     w.info.role = spec.role;
+    w.info.pid = spec.pid;
+    w.above = spec.above;
     w.descendants = spec.descendantTitles;
     w.fill = spec.fill;
     w.pixels = SimImage(std::max(0, spec.rect.Width()), std::max(0, spec.rect.Height()), spec.fill);
+    const WindowId id = w.info.id;
     m_windows.insert(m_windows.begin(), std::move(w));
+    KeepAboveOnTopLocked();
     m_dirty = true;
-    return m_windows.front().info.id;
+    return id;
 }
 
 void SimDesktop::RemoveWindow(WindowId id) {
@@ -104,6 +112,7 @@ void SimDesktop::Raise(WindowId id) {
                            [id](const Window& w) { return w.info.id == id; });
     if (it == m_windows.end()) return;
     std::rotate(m_windows.begin(), it, it + 1);
+    KeepAboveOnTopLocked();
     m_dirty = true;
 }
 
@@ -319,6 +328,38 @@ bool SimDesktop::CaptureScreen(const Rect& rc, ScreenImage& out) {
         }
     }
     return true;
+}
+
+WindowCapture SimDesktop::CaptureWindow(WindowId id, const Rect& rc, ScreenImage& out) {
+    out = ScreenImage{};
+    std::lock_guard<std::mutex> hold(m_mutex);
+    const Window* w = Find(id);
+    if (w == nullptr) return WindowCapture::NotAWindow;
+    if (rc.IsEmpty() || !w->info.visible || w->info.minimised) return WindowCapture::Failed;
+    m_captures.fetch_add(1);
+    out.width = rc.Width();
+    out.height = rc.Height();
+    out.depth = m_depth;
+    out.pixels.assign(std::size_t(out.width) * out.height * 4, 0);
+    const bool exact = m_depth >= 24;
+    const Rect& wr = w->info.rect;
+    for (int row = 0; row < out.height; ++row) {
+        const int wy = rc.top + row - wr.top;
+        if (wy < 0 || wy >= w->pixels.height) continue;
+        std::uint8_t* dst = &out.pixels[std::size_t(out.height - 1 - row) * out.width * 4];
+        for (int col = 0; col < out.width; ++col) {
+            const int wx = rc.left + col - wr.left;
+            if (wx < 0 || wx >= w->pixels.width) continue;
+            const std::uint32_t px = w->pixels.At(wx, wy);
+            const std::uint32_t c = exact ? px : Quantise(px, m_depth);
+            std::uint8_t* p = dst + std::size_t(col) * 4;
+            p[0] = std::uint8_t(c);
+            p[1] = std::uint8_t(c >> 8);
+            p[2] = std::uint8_t(c >> 16);
+        }
+    }
+    m_lastMethod = CaptureMethod::Composite;
+    return WindowCapture::Captured;
 }
 
 void SimDesktop::Log(SimEvent ev) {

@@ -41,6 +41,8 @@ struct SimWindowSpec {
     WindowRole role = WindowRole::Normal;
     std::vector<std::string> descendantTitles;
     std::uint32_t fill = 0x00C0C0C0;  // the window's pixels until something is painted
+    std::uint32_t pid = 0;            // the owning process the window names; 0 unknown
+    bool above = false;               // kept above every window that is not (raising them does not lower it)
 };
 
 inline SimWindowSpec MakeWindowSpec(std::string className, std::string title, Rect rect,
@@ -81,7 +83,7 @@ public:
     void SetMinimised(WindowId id, bool minimised);
     void SetRect(WindowId id, const Rect& rect);  // keeps the pixels that still fit
     void SetDescendantTitles(WindowId id, std::vector<std::string> titles);
-    // Raises without activating.
+    // Raises without activating; a window not kept above stays below those that are.
     void Raise(WindowId id);
     // Activates without raising (a window manager may do either).
     void SetForeground(WindowId id);
@@ -137,6 +139,10 @@ public:
     int ColourDepth() override;
     int LogicalDpi() override { return 96; }
     bool CaptureScreen(const Rect& screenRect, ScreenImage& out) override;
+    // The window's own pixels, as a compositing desktop keeps them: covered parts read as the
+    // window shows them, the rest of the rectangle black.
+    WindowCapture CaptureWindow(WindowId id, const Rect& screenRect, ScreenImage& out) override;
+    CaptureMethod LastCaptureMethod() override { return m_lastMethod.load(); }
     void MovePointerNormalised(int nx, int ny) override;
     void PressButton(MouseButton button) override;
     void ReleaseButton(MouseButton button) override;
@@ -152,6 +158,7 @@ public:
 private:
     struct Window {
         WindowInfo info;
+        bool above = false;
         std::vector<std::string> descendants;
         std::uint32_t fill = 0;
         SimImage pixels;
@@ -159,6 +166,7 @@ private:
 
     Window* Find(WindowId id);  // caller holds m_mutex
     void ComposeLocked();       // rebuilds m_screen when m_dirty
+    void KeepAboveOnTopLocked();  // windows kept above go first, each group in its order
     void Log(SimEvent ev);      // takes the lock, then calls the hook outside it
 
     mutable std::mutex m_mutex;
@@ -184,6 +192,7 @@ private:
 
     std::atomic<std::uint32_t> m_tick{1000000};
     std::atomic<int> m_captures{0};
+    std::atomic<CaptureMethod> m_lastMethod{CaptureMethod::Unknown};
 };
 
 }  // namespace tavrin

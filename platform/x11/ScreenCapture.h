@@ -1,5 +1,6 @@
 #pragma once
-// Copies of root-window rectangles as blue-green-red-x pixels. Shared memory (MIT-SHM) when the
+// Copies of drawable rectangles (the root window, a window, a window's composite pixmap) as
+// blue-green-red-x pixels. Shared memory (MIT-SHM) when the
 // server offers it: one private segment (mode 0600), marked for removal as soon as the server has
 // attached it, so it disappears with the last user even if this process dies; it grows as larger
 // rectangles are asked for and is detached in the destructor. When MIT-SHM is missing or the
@@ -32,12 +33,24 @@ class ScreenCapture {
     // screen; false when nothing could be read.
     bool Capture(const Rect& rect, ScreenImage& out);
 
+    // The pixel format of a drawable to read.
+    struct Format {
+        Visual* visual = nullptr;
+        int depth = 0;
+    };
+    // Reads `clip` (drawable coordinates, inside the drawable) of a drawable of the given format
+    // into `out` with its top-left at out pixel (dx, dy); `out` is sized and zeroed. False when
+    // the server refused (a window unmapped or a pixmap freed meanwhile); nothing stays
+    // allocated then.
+    bool ReadDrawable(Drawable drawable, const Format& format, const Rect& clip, int dx, int dy,
+                      ScreenImage& out);
+
   private:
-    XImage* GrabShared(const Rect& clip);
-    XImage* GrabPlain(const Rect& clip);
+    XImage* GrabShared(Drawable drawable, const Format& format, const Rect& clip);
+    XImage* GrabPlain(Drawable drawable, const Rect& clip);
     bool EnsureSegment(std::size_t bytes);
     void ReleaseSegment();
-    void Convert(XImage* image, const Rect& rect, const Rect& clip, ScreenImage& out);
+    void Convert(XImage* image, Visual* visual, int dx, int dy, ScreenImage& out);
 
     XConnection& m_conn;
     CapturePath m_path = CapturePath::Automatic;

@@ -255,6 +255,10 @@ std::optional<WindowInfo> DescribeWindow(XConnection& conn, Window w) {
     info.className = ReadClassName(dpy, w);
     info.title = ReadTitle(conn, w);
     info.role = ReadRole(conn, w);
+    Property pid;
+    if (ReadProperty(dpy, w, conn.At(kNetWmPid), XA_CARDINAL, 1, pid) && pid.format == 32 &&
+        pid.count == 1)
+        info.pid = static_cast<std::uint32_t>(pid.Longs()[0]);
 
     Property state;
     bool hidden = ReadProperty(dpy, w, conn.At(kNetWmState), XA_ATOM, 64, state) &&
@@ -320,6 +324,13 @@ Window ClientAt(XConnection& conn, int x, int y) {
         return ClientOf(conn, *it);
     }
     return conn.Root();
+}
+
+Window FrameOf(XConnection& conn, Window w) {
+    if (w == 0) return 0;
+    ErrorTrap trap(conn.Dpy());
+    const Window frame = RootChildOf(conn, w);
+    return trap.Failed() ? 0 : frame;
 }
 
 bool WindowExists(XConnection& conn, Window w) {

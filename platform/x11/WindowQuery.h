@@ -33,6 +33,10 @@ Window ClientAt(XConnection& conn, int x, int y);
 
 bool WindowExists(XConnection& conn, Window window);
 
+// The child of the root that holds the window: the manager's frame around a client, or the
+// window itself when it is a child of the root. None when the window does not exist.
+Window FrameOf(XConnection& conn, Window window);
+
 // The manager's active window, else the top-level window that holds the input focus; None when
 // neither is known.
 Window ActiveWindow(XConnection& conn);

@@ -12,6 +12,8 @@
 #include "platform/x11/ErrorTrap.h"
 #include "platform/x11/NormalisedCoords.h"
 #include "platform/x11/ScreenCapture.h"
+#include "platform/x11/Session.h"
+#include "platform/x11/WindowCapture.h"
 #include "platform/x11/WindowQuery.h"
 #include "platform/x11/XConnection.h"
 #include "platform/x11/XInput.h"
@@ -48,6 +50,7 @@ int XftDpi(const std::string& resources) {
 struct X11Desktop::State {
     std::unique_ptr<XConnection> conn;
     std::unique_ptr<ScreenCapture> capture;
+    std::unique_ptr<WindowCapturer> windowCapture;
     bool xtest = false;
     int grabbedKeycode = 0;  // 0: no global key grabbed
 };
@@ -58,6 +61,7 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const std::string& displayName) {
     auto state = std::make_unique<State>();
     state->xtest = HasXTest(*conn);
     state->capture = std::make_unique<ScreenCapture>(*conn);
+    state->windowCapture = std::make_unique<WindowCapturer>(*conn, *state->capture);
     state->conn = std::move(conn);
     return std::unique_ptr<X11Desktop>(new X11Desktop(std::move(state)));
 }
@@ -66,6 +70,7 @@ X11Desktop::X11Desktop(std::unique_ptr<State> state) : m_state(std::move(state))
 
 X11Desktop::~X11Desktop() {
     auto lock = m_state->conn->Lock();
+    m_state->windowCapture.reset();  // undoes its redirects
     m_state->capture.reset();  // detaches the shared-memory segment while the connection is open
 }
 
@@ -193,6 +198,30 @@ bool X11Desktop::CaptureScreen(const Rect& screenRect, ScreenImage& out) {
     return true;
 }
 
+WindowCapture X11Desktop::CaptureWindow(WindowId id, const Rect& screenRect, ScreenImage& out) {
+    out = ScreenImage{};
+    if (id == kNoWindow) return WindowCapture::NotAWindow;
+    TAVRIN_X11_LOCK(WindowCapture::Failed);
+    if (screenRect.IsEmpty()) {
+        return WindowExists(conn, Window(id)) ? WindowCapture::Failed : WindowCapture::NotAWindow;
+    }
+    const long long pixels = (long long)screenRect.Width() * screenRect.Height();
+    if (pixels > kMaxCapturePixels) return WindowCapture::Failed;
+    ScreenImage image;
+    image.width = screenRect.Width();
+    image.height = screenRect.Height();
+    image.depth = m_state->capture->BitsPerPixel();
+    image.pixels.assign(std::size_t(pixels) * 4, 0);
+    const WindowCapture result = m_state->windowCapture->Capture(Window(id), screenRect, image);
+    if (result == WindowCapture::Captured) out = std::move(image);
+    return result;
+}
+
+CaptureMethod X11Desktop::LastCaptureMethod() {
+    TAVRIN_X11_LOCK(CaptureMethod::Unknown);
+    return m_state->windowCapture->LastMethod();
+}
+
 void X11Desktop::MovePointerNormalised(int nx, int ny) {
     TAVRIN_X11_LOCK();
     if (!m_state->xtest) return;
@@ -287,6 +316,26 @@ bool X11Desktop::HasWindowManager() {
 void X11Desktop::SetCapturePath(CapturePath path) {
     TAVRIN_X11_LOCK();
     m_state->capture->SetPath(path);
+}
+
+void X11Desktop::SetWindowCapturePath(WindowCapturePath path) {
+    TAVRIN_X11_LOCK();
+    m_state->windowCapture->SetPath(path);
+}
+
+bool X11Desktop::HasComposite() {
+    TAVRIN_X11_LOCK(false);
+    return m_state->windowCapture->CompositeAvailable();
+}
+
+bool X11Desktop::IsXWayland() {
+    TAVRIN_X11_LOCK(false);
+    return ServerIsXWayland(conn);
+}
+
+std::uint64_t X11Desktop::ConnectionResourceId() {
+    TAVRIN_X11_LOCK(0);
+    return XAllocID(conn.Dpy());
 }
 
 bool X11Desktop::LastCaptureUsedSharedMemory() {

@@ -22,6 +22,10 @@ namespace tavrin {
 // attaching a segment works, XGetImage otherwise. The others exist for benchmarks and tests.
 enum class CapturePath { Automatic, SharedMemory, GetImage };
 
+// Which ways CaptureWindow may read a window: Automatic tries the composite pixmap, then the
+// window's drawable, then the screen; the others force one way, for benchmarks and tests.
+enum class WindowCapturePath { Automatic, Composite, Window, Root };
+
 class X11Desktop final : public IDesktop {
   public:
     // Connects to the named display (empty: $DISPLAY). Null when no connection can be made.
@@ -57,6 +61,10 @@ class X11Desktop final : public IDesktop {
     int LogicalDpi() override;
     bool CaptureScreen(const Rect& screenRect, ScreenImage& out) override;
 
+    // --- window capture ---
+    WindowCapture CaptureWindow(WindowId id, const Rect& screenRect, ScreenImage& out) override;
+    CaptureMethod LastCaptureMethod() override;
+
     // --- input ---
     void MovePointerNormalised(int nx, int ny) override;
     void PressButton(MouseButton button) override;
@@ -75,6 +83,15 @@ class X11Desktop final : public IDesktop {
     bool HasWindowManager();
     // Chooses the capture path; SharedMemory falls back to XGetImage when it cannot work.
     void SetCapturePath(CapturePath path);
+    void SetWindowCapturePath(WindowCapturePath path);
+    // Whether the server offers Composite (0.2 or later), so covered windows can be read.
+    bool HasComposite();
+    // Whether the X server is XWayland, the X server of a Wayland session: its input devices
+    // carry its name. Such a root cannot be copied; windows can.
+    bool IsXWayland();
+    // An id from this connection's resource range, to find the connection among the server's
+    // clients (tests count the pixmaps it holds).
+    std::uint64_t ConnectionResourceId();
     // Whether the last successful capture went through shared memory.
     bool LastCaptureUsedSharedMemory();
     // False once the connection to the X server is lost.

@@ -79,7 +79,9 @@ XConnection::XConnection(Display* display)
                                      "_NET_WM_WINDOW_TYPE_POPUP_MENU",
                                      "_NET_WM_WINDOW_TYPE_TOOLTIP",
                                      "_NET_WM_WINDOW_TYPE_NOTIFICATION",
-                                     "_NET_WM_WINDOW_TYPE_COMBO"};
+                                     "_NET_WM_WINDOW_TYPE_COMBO",
+                                     "_NET_WM_PID",
+                                     "_NET_CLIENT_LIST"};
     XInternAtoms(m_display, const_cast<char**>(names), kAtomCount, False, m_atoms);
 }
 

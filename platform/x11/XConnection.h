@@ -35,6 +35,8 @@ enum AtomId : int {
     kTypeTooltip,
     kTypeNotification,
     kTypeCombo,
+    kNetWmPid,
+    kNetClientList,
     kAtomCount
 };
 

@@ -21,6 +21,14 @@ export const CHIP_LABELS = [5, 10, 15, 20, 25, 50];
 
 const DEFAULT_PACE = { robot: 350, dealer: 450, result: 2500, badge: 3500 };
 
+/**
+ * End-of-game tokens: the table's own award, a currency apart from the chips of the rounds. Each
+ * hand won earns TOKENS_PER_WIN, a blackjack TOKENS_PER_BLACKJACK; pushes and losses earn nothing,
+ * so a game never ends in debt however its chips went.
+ */
+export const TOKENS_PER_WIN = 10;
+export const TOKENS_PER_BLACKJACK = 25;
+
 export class PracticeGame {
   /**
    * options: handsPerGame (default 10), seed (default from the clock), sleeveChance (0.25),
@@ -44,7 +52,8 @@ export class PracticeGame {
     this.tokens = 1000;
     this.gameNo = 1;
     this.handNo = 0; // hands dealt in this game
-    this.gameTotal = 0;
+    this.gameTotal = 0; // chips won and lost in this game's rounds
+    this.gameTokens = 0; // tokens the game awards at its end
     this.sleeve = null;
     this.clearTable();
     this.message = null;
@@ -462,6 +471,8 @@ export class PracticeGame {
         outcome = 'lose';
       }
       net += win;
+      if (outcome === 'blackjack') this.gameTokens += TOKENS_PER_BLACKJACK;
+      else if (outcome === 'win') this.gameTokens += TOKENS_PER_WIN;
       this.tokens += hand.bet + win;
       outcomes.push({ cards: hand.cards.map((c) => ({ ...c })), bet: hand.bet, outcome, win });
     }
@@ -505,7 +516,7 @@ export class PracticeGame {
       this.clearTable();
       this.message = null;
       this.phase = 'badge';
-      this.log.endOfGame(this.gameNo, this.gameTotal);
+      this.log.endOfGame(this.gameNo, this.gameTokens);
       this.schedule(this.pace.badge, () => {
         this.phase = 'panel';
       });
@@ -520,6 +531,7 @@ export class PracticeGame {
     this.gameNo += 1;
     this.handNo = 0;
     this.gameTotal = 0;
+    this.gameTokens = 0;
     this.phase = 'seat';
     this.prompt = 'seat';
   }

@@ -37,11 +37,11 @@ export function toRendererScene(game, window = { width: 1280, height: 900, gameX
   };
   let exact = CHIPS.includes(game.bet) && game.hands.length <= 1;
   if (game.phase === 'badge') {
-    const amount = game.log.games.at(-1)?.amount ?? game.gameTotal;
+    const amount = game.log.games.at(-1)?.amount ?? game.gameTokens;
     Object.assign(scene, { screen: 'badge', badgeAmount: Math.max(0, amount) });
     exact = amount >= 0;
   } else if (game.phase === 'panel') {
-    Object.assign(scene, { screen: 'blank', window: { ...window, resultPanel: Math.abs(game.gameTotal) } });
+    Object.assign(scene, { screen: 'blank', window: { ...window, resultPanel: game.gameTokens } });
     exact = !game.panelHover;
   }
   return { scene, exact };

@@ -68,7 +68,7 @@ export function buildScene(game, L, size) {
   if (game.phase === 'badge') {
     put(L.screens.badge, 0, 0);
     put(L.medallion.sprite, L.medallion.x, L.medallion.y);
-    const amount = game.log.games.at(-1)?.amount ?? game.gameTotal;
+    const amount = game.log.games.at(-1)?.amount ?? game.gameTokens;
     digits(items, L.badgeDigits, amount, size, L.message.minus);
     frame();
     return { items, controls };
@@ -83,7 +83,7 @@ export function buildScene(game, L, size) {
     const ay = L.anchor.y;
     put(game.panelHover ? L.panel.hover : L.panel.sprite, ax + L.panel.dx, ay + L.panel.dy);
     const d = L.panel.digits;
-    digits(items, { sprite: d.sprite, x: ax + d.dx, y: ay + d.dy, gap: d.gap, height: d.height }, Math.abs(game.gameTotal), size);
+    digits(items, { sprite: d.sprite, x: ax + d.dx, y: ay + d.dy, gap: d.gap, height: d.height }, game.gameTokens, size);
     const b = L.panel.button;
     controls.push({ name: 'panelButton', x: ax + b.dx, y: ay + b.dy, w: b.w, h: b.h });
     return { items, controls };

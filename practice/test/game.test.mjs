@@ -1,7 +1,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { parseCards } from '../js/cards.mjs';
-import { PracticeGame } from '../js/game.mjs';
+import { PracticeGame, TOKENS_PER_BLACKJACK, TOKENS_PER_WIN } from '../js/game.mjs';
 import { judgeLog } from '../js/judge.mjs';
 import { expectedPlay } from '../js/plan.mjs';
 
@@ -185,7 +185,13 @@ test('a whole game by the plan: the badge, the panel, and a clean log', () => {
   playByPlan(game, 1);
   assert.equal(game.phase, 'badge');
   assert.equal(game.log.games[0].hands, 6);
-  assert.equal(game.log.games[0].amount, game.gameTotal);
+  // The game's tokens follow the table's own award, not the net of its hands.
+  const outcomes = game.log.hands.flatMap((h) => h.result.hands.map((o) => o.outcome));
+  const expected =
+    outcomes.filter((o) => o === 'win').length * TOKENS_PER_WIN +
+    outcomes.filter((o) => o === 'blackjack').length * TOKENS_PER_BLACKJACK;
+  assert.equal(game.log.games[0].amount, expected);
+  assert.equal(game.gameTokens, expected);
   game.runAuto();
   assert.equal(game.phase, 'panel');
   assert.deepEqual(game.controls(), ['panelButton']);

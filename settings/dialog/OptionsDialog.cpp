@@ -11,7 +11,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -34,13 +36,16 @@ constexpr int kIconBrowse = 137;  // an open folder
 constexpr int kIconPlay = 138;    // a red play triangle
 constexpr int kIconSize = 16;
 
-// The embedded picture `id` as a 16 x 16 icon; an empty icon when it is missing or unreadable.
+// The embedded picture `id` as a 16 x 16 icon with its key colour (the colour of its top-left
+// pixel, as with every keyed picture of the program) made transparent; an empty icon when it is
+// missing or unreadable.
 QIcon ResourceIcon(int id) {
 #ifdef TAVRIN_HAVE_EMBEDDED_RESOURCES
     for (const EmbeddedResource& r : EmbeddedResources()) {
         if (r.id != id || !r.data) continue;
         QImage image;
         if (!image.loadFromData(r.data, static_cast<int>(r.size), "BMP")) return {};
+        image = KeyColourTransparent(image);
         if (image.size() != QSize(kIconSize, kIconSize)) {
             image = image.scaled(kIconSize, kIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
@@ -51,6 +56,22 @@ QIcon ResourceIcon(int id) {
 #endif
     return {};
 }
+
+}  // namespace
+
+QImage KeyColourTransparent(const QImage& picture) {
+    if (picture.isNull()) return picture;
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = image.pixel(0, 0) | 0xFF000000u;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((row[x] | 0xFF000000u) == key) row[x] = qRgba(0, 0, 0, 0);
+    }
+    return image;
+}
+
+namespace {
 
 void SetRadioIndex(QButtonGroup* group, int index) {
     if (QAbstractButton* button = group->button(index)) {
@@ -184,38 +205,50 @@ void COptionsDialog::CreateControls() {
 
     // Creation order is the tab order of the template.
     group("Game", 0, 7, 7, 86, 47);
-    m_chkAlwaysOnTop = check("Always on top", 1015, 12, 16, 60, 10);
-    m_chkAlwaysHint = check("Always hint", 1016, 12, 27, 51, 10);
-    m_chkMinimizeToTray = check("Minimize to tray", 1017, 12, 38, 64, 10);
+    m_chkAlwaysOnTop = check("Always on &top", 1015, 12, 16, 60, 10);
+    m_chkAlwaysHint = check("Always &hint", 1016, 12, 27, 51, 10);
+    m_chkMinimizeToTray = check("&Minimize to tray", 1017, 12, 38, 64, 10);
     group("Auto Play", 0, 96, 7, 104, 47);
-    m_chkAlwaysPlayAgain = check("Always play again", 1018, 102, 16, 72, 8);
-    label("Play Time:", 102, 27, 34, 8);
+    m_chkAlwaysPlayAgain = check("Always &play again", 1018, 102, 16, 72, 8);
+    QLabel* playTimeLabel = label("Play T&ime:", 102, 27, 34, 8);
     m_cmbPlayTime = combo(kPlayTimeItems, 1024, 140, 25, 57);
     group("Sound", 0, 8, 57, 192, 38);
-    m_chkPlaySound = check("Play sound on startup", 1020, 14, 65, 84, 10);
+    m_chkPlaySound = check("Play sound on &startup", 1020, 14, 65, 84, 10);
     m_editSoundFile = new QLineEdit(this);
     place(m_editSoundFile, 1021, 14, 78, 143, 12);
     m_btnPlay = push("", 1022, 161, 78, 16, 13);
     m_btnBrowse = push("", 1023, 182, 78, 15, 13);
     m_grpSpeed = group("Play Speed", 1034, 8, 99, 191, 30);
-    label("fast", 14, 110, 12, 8);
+    QLabel* fastLabel = label("&fast", 14, 110, 12, 8);
     m_slider = new QSlider(Qt::Horizontal, this);
     place(m_slider, 1025, 33, 109, 140, 15);
     label("slow", 176, 110, 15, 8);
     group("", 0, 8, 132, 191, 108);
-    m_radBetValue = radio("Bet Value:", 1042, 14, 143, 46, 10);
+    m_radBetValue = radio("Bet &Value:", 1042, 14, 143, 46, 10);
     m_cmbBetValue = combo(kBetValueItems, 1032, 62, 143, 62);
-    m_radBetMax = radio("Bet Max", 1043, 139, 143, 42, 10);
-    m_chkInsurance = check("Always buy insurance", 1026, 14, 159, 84, 10);
-    m_chkSplitAA = check("Split AA only", 1027, 14, 170, 55, 10);
-    m_chkCardCount = check("Card Count", 1028, 14, 183, 51, 10);
-    m_chkUseWild = check("Use Up Your Sleeve card ", 1030, 14, 195, 99, 10);
+    m_radBetMax = radio("Bet Ma&x", 1043, 139, 143, 42, 10);
+    m_chkInsurance = check("Always buy i&nsurance", 1026, 14, 159, 84, 10);
+    m_chkSplitAA = check("Split &AA only", 1027, 14, 170, 55, 10);
+    m_chkCardCount = check("&Card Count", 1028, 14, 183, 51, 10);
+    m_chkUseWild = check("&Use Up Your Sleeve card ", 1030, 14, 195, 99, 10);
     m_btnOK = push("OK", 1, 15, 245, 58, 16);
     m_btnCancel = push("Cancel", 2, 77, 245, 58, 16);
-    m_btnDefault = push("Default", 1014, 139, 245, 58, 16);
+    m_btnDefault = push("&Default", 1014, 139, 245, 58, 16);
     group("Base bet", 0, 14, 209, 64, 26);
-    m_radBase5 = radio("5", 1044, 20, 220, 20, 10);
-    m_radBase10 = radio("10", 1045, 44, 220, 24, 10);
+    m_radBase5 = radio("&5", 1044, 20, 220, 20, 10);
+    m_radBase10 = radio("1&0", 1045, 44, 220, 24, 10);
+    // Beside the base bet, inside the lower group: the two settings added after the classic ones.
+    m_chkKeepHistory = check("&Keep a hand history", kCtlKeepHistory, 86, 209, 100, 10);
+    QLabel* stopKeyLabel = label("Stop k&ey:", 86, 224, 34, 8);
+    m_editStopKey = new QLineEdit(this);
+    place(m_editStopKey, kCtlStopKey, 122, 222, 70, 12);
+    playTimeLabel->setBuddy(m_cmbPlayTime);
+    fastLabel->setBuddy(m_slider);
+    stopKeyLabel->setBuddy(m_editStopKey);
+    // The two picture buttons have no caption to carry a mnemonic; Alt+L and Alt+B reach them.
+    m_btnPlay->setShortcut(QKeySequence(QStringLiteral("Alt+L")));
+    m_btnBrowse->setShortcut(QKeySequence(QStringLiteral("Alt+B")));
+    SetToolTips();
 
     // Group boxes only frame the controls; they sit behind them.
     for (QGroupBox* g : findChildren<QGroupBox*>()) g->lower();
@@ -282,19 +315,21 @@ void COptionsDialog::DoDataExchange(bool toControls) {
         {m_chkMinimizeToTray, &m_values.MinimizeToTray}, {m_chkAlwaysPlayAgain, &m_values.AlwaysPlayAgain},
         {m_chkPlaySound, &m_values.PlaySoundStartup2},   {m_chkInsurance, &m_values.BuyInsurance},
         {m_chkSplitAA, &m_values.SplitAAOnly},           {m_chkCardCount, &m_values.CardCount},
-        {m_chkUseWild, &m_values.UseWild},
+        {m_chkUseWild, &m_values.UseWild},               {m_chkKeepHistory, &m_values.KeepHandHistory},
     };
     if (toControls) {
         for (const CheckField& c : checks) c.box->setChecked(*c.value != 0);
         m_cmbPlayTime->setCurrentIndex(ListSelectionFor(m_values.PlayTime, static_cast<int>(kPlayTimeItems.size())));
         m_editSoundFile->setText(QString::fromStdString(m_values.SoundFile));
         m_editSoundFile->setCursorPosition(0);
+        m_editStopKey->setText(QString::fromStdString(m_values.StopKey));
         SetRadioIndex(m_grpBetMode, m_values.bSaveGoldCards);
         SetRadioIndex(m_grpBaseBet, m_values.value1);
     } else {
         for (const CheckField& c : checks) *c.value = c.box->isChecked() ? 1 : 0;
         m_values.PlayTime = m_cmbPlayTime->currentIndex();
         m_values.SoundFile = m_editSoundFile->text().toStdString();
+        m_values.StopKey = m_editStopKey->text().trimmed().toStdString();
         m_values.bSaveGoldCards = m_grpBetMode->checkedId();
         m_values.value1 = m_grpBaseBet->checkedId();
     }
@@ -325,6 +360,42 @@ void COptionsDialog::ApplyCardCountRule() {
 
 void COptionsDialog::SetSpeedCaption(int position) {
     m_grpSpeed->setTitle(QString::fromStdString(PlaySpeedCaption(position)));
+    const QString tip = QString::fromStdString(PlaySpeedToolTip(position, ReadPlaySpeedMin(CConfig())));
+    m_slider->setToolTip(tip);
+    m_grpSpeed->setToolTip(tip);
+}
+
+void COptionsDialog::SetToolTips() {
+    struct Tip {
+        QWidget* widget;
+        const char* text;
+    };
+    const Tip tips[] = {
+        {m_chkAlwaysOnTop, "Keep this window above other windows"},
+        {m_chkAlwaysHint, "Show the advice markers whenever the table changes, without pressing Show Hint"},
+        {m_chkMinimizeToTray, "Minimizing puts the window into the notification area"},
+        {m_chkAlwaysPlayAgain, "During auto-play, start the next game when one ends"},
+        {m_cmbPlayTime, "Stop auto-play after this long"},
+        {m_chkPlaySound, "Play the sound file below when the program starts"},
+        {m_editSoundFile, "Wave file to play; a relative name is looked up beside the program"},
+        {m_btnPlay, "Play the sound file now (Alt+L)"},
+        {m_btnBrowse, "Choose a wave file (Alt+B)"},
+        {m_radBetValue, "Bet the amount chosen in the list"},
+        {m_cmbBetValue, "The bet to place: Current keeps the game's chip"},
+        {m_radBetMax, "Bet the largest chip, 50"},
+        {m_chkInsurance, "Take insurance whenever it is offered"},
+        {m_chkSplitAA, "Split only a pair of aces; play other pairs as totals"},
+        {m_chkCardCount, "Count cards (Hi-Lo) and bet by the true count"},
+        {m_chkUseWild, "Use the Up Your Sleeve card when it improves the hand"},
+        {m_radBase5, "Card Count betting unit: 5"},
+        {m_radBase10, "Card Count betting unit: 10"},
+        {m_chkKeepHistory, "Record every hand played in the hand history"},
+        {m_editStopKey, "Key that stops auto-play from any window, as an X key name (Pause, F12, ...); empty for none"},
+        {m_btnOK, "Save these settings and use them"},
+        {m_btnCancel, "Close without changing anything"},
+        {m_btnDefault, "Put the usual values back (bet list, Up Your Sleeve card and the new settings stay)"},
+    };
+    for (const Tip& t : tips) t.widget->setToolTip(QString::fromUtf8(t.text));
 }
 
 void COptionsDialog::OnAlwaysPlayAgain() { ApplyPlayTimeRule(); }
@@ -345,7 +416,17 @@ void COptionsDialog::OnBetMax() {
 void COptionsDialog::OnPlay() {
     DoDataExchange(false);
     if (m_values.SoundFile.empty()) return;
-    PlaySoundAsync(MakeFullPath(GetModuleFolder(), m_values.SoundFile));
+    const std::string path = ResolveSoundFile(m_values.SoundFile);
+    if (path.empty()) {
+        const QString text = QStringLiteral("The sound file \u201c%1\u201d was not found.")
+                                 .arg(QString::fromStdString(m_values.SoundFile));
+        if (m_showMessage)
+            m_showMessage(text);
+        else
+            QMessageBox::warning(this, QStringLiteral("Program Options"), text);
+        return;
+    }
+    PlaySoundAsync(path);
 }
 
 void COptionsDialog::OnBrowse() {

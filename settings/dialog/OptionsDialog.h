@@ -11,6 +11,7 @@
 #include <functional>
 
 #include <QDialog>
+#include <QImage>
 #include <QString>
 
 #include "settings/ProgramOptions.h"
@@ -26,6 +27,13 @@ class QSlider;
 
 namespace tavrin {
 
+// Control ids of the two settings added beside the base bet.
+inline constexpr int kCtlKeepHistory = 1050;
+inline constexpr int kCtlStopKey = 1051;
+
+// A copy of `picture` whose pixels of its top-left pixel's colour are fully transparent.
+QImage KeyColourTransparent(const QImage& picture);
+
 class COptionsDialog : public QDialog {
     Q_OBJECT
 
@@ -40,6 +48,10 @@ public:
     // system's open-file dialog; tests replace it.
     using FileChooser = std::function<QString(QWidget* parent, const QString& current)>;
     void SetFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+
+    // Shows a message to the user (a missing sound file); the default is a warning box, tests
+    // replace it.
+    std::function<void(const QString&)> m_showMessage;
 
     // Dialog units of the template in pixels for this dialog's font.
     QRect DialogRect(int x, int y, int w, int h) const;
@@ -66,7 +78,9 @@ private:
     void ApplyPlayTimeRule();
     void ApplySoundRule();
     void ApplyCardCountRule();
+    // Caption of the Play Speed box and the tooltip of the slider (the pause in ms).
     void SetSpeedCaption(int position);
+    void SetToolTips();
 
     ProgramOptions m_values;
     FileChooser m_chooseFile;
@@ -96,6 +110,8 @@ private:
     QPushButton* m_btnDefault = nullptr;
     QRadioButton* m_radBase5 = nullptr;
     QRadioButton* m_radBase10 = nullptr;
+    QCheckBox* m_chkKeepHistory = nullptr;
+    QLineEdit* m_editStopKey = nullptr;
     QButtonGroup* m_grpBetMode = nullptr;
     QButtonGroup* m_grpBaseBet = nullptr;
 };

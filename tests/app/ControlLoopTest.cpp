@@ -14,6 +14,7 @@ constexpr std::uint32_t kHour = 3600u * 1000u;
 struct ButtonCase {
     const char* name;
     bool gameFound;
+    bool onTable;  // the idle read sees the table
     bool playing;
     bool expanded;
     bool start, showHint, playHint;
@@ -24,6 +25,7 @@ class ButtonStates : public LoopTest, public ::testing::WithParamInterface<Butto
 TEST_P(ButtonStates, FollowTheControlStateAtTheNextMonitorTick) {
     const ButtonCase& c = GetParam();
     if (!c.gameFound) game.gameWindow = kNoWindow;
+    game.onTable = c.onTable;
     view.expanded = c.expanded;
     StartLoop();
     // Start-up disables all three until the first 900 ms tick.
@@ -34,7 +36,7 @@ TEST_P(ButtonStates, FollowTheControlStateAtTheNextMonitorTick) {
         loop->OnStartStop();
         ASSERT_TRUE(loop->IsPlaying());
     }
-    timers.Advance(900);
+    timers.Advance(1800);  // the first idle read happens after the first full 900 ms pause
     EXPECT_EQ(Enabled(kBtnStartStop), c.start);
     EXPECT_EQ(Enabled(kBtnShowHint), c.showHint);
     EXPECT_EQ(Enabled(kBtnPlayHint), c.playHint);
@@ -42,10 +44,12 @@ TEST_P(ButtonStates, FollowTheControlStateAtTheNextMonitorTick) {
 
 INSTANTIATE_TEST_SUITE_P(
     Loop, ButtonStates,
-    ::testing::Values(ButtonCase{"Searching", false, false, true, false, false, false},
-                      ButtonCase{"Monitoring", true, false, true, true, true, true},
-                      ButtonCase{"MonitoringCollapsed", true, false, false, true, false, true},
-                      ButtonCase{"Playing", true, true, true, true, false, false}),
+    ::testing::Values(ButtonCase{"Searching", false, false, false, true, false, false, false},
+                      ButtonCase{"Monitoring", true, true, false, true, true, true, true},
+                      ButtonCase{"MonitoringCollapsed", true, true, false, false, true, false, true},
+                      // A window without a readable table: the hint buttons could not act.
+                      ButtonCase{"WindowWithoutTable", true, false, false, true, true, false, false},
+                      ButtonCase{"Playing", true, true, true, true, true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoopTest, LosingTheGameWhilePlayingKeepsStopEnabled) {

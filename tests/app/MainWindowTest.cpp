@@ -6,6 +6,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -87,7 +88,7 @@ TEST_F(MainWindow, OpensSearchingWithTheButtonsDisabled) {
     EXPECT_FALSE(std::filesystem::exists(m_ini));
 }
 
-TEST_F(MainWindow, CollapseAndExpandMoveTheButtonsAndRecordTheState) {
+TEST_F(MainWindow, CollapseAndExpandMoveTheButtonsAndWriteNothing) {
     CTavrinDlg& w = Open();
     const QRect start = w.m_btnStart->geometry();
     const QSize size = w.size();
@@ -98,7 +99,7 @@ TEST_F(MainWindow, CollapseAndExpandMoveTheButtonsAndRecordTheState) {
     EXPECT_EQ(w.m_btnCollapse->text(), "Expand");
     QTRY_COMPARE(w.size(), QSize(size.width(), size.height() - 234));
     EXPECT_EQ(w.StatusRect(0).top(), 94 - 20);
-    EXPECT_NE(Settings().find("[WINDOW]\nEXPANDED=0"), std::string::npos) << Settings();
+    EXPECT_FALSE(std::filesystem::exists(m_ini)) << "Collapse is a view change, not a setting";
 
     w.OnCollapse();
     EXPECT_TRUE(w.IsExpanded());
@@ -106,7 +107,29 @@ TEST_F(MainWindow, CollapseAndExpandMoveTheButtonsAndRecordTheState) {
     EXPECT_EQ(w.m_btnStart->geometry(), start);
     EXPECT_EQ(w.m_btnCollapse->text(), "Collapse");
     QTRY_COMPARE(w.size(), size);
-    EXPECT_NE(Settings().find("EXPANDED=1"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(m_ini));
+}
+
+TEST_F(MainWindow, FirstStartMovesBesideTheGameAndTheNextRunReturnsThere) {
+    desktop.SetScreenSize({1600, 1000});
+    desktop.AddWindow(MakeWindowSpec("Chromium", "Table - Chromium", {0, 0, 800, 700}));
+    CTavrinDlg& w = Open();
+    w.move(100, 100);
+    QTRY_COMPARE(w.frameGeometry().topLeft(), QPoint(100, 100));
+    w.Loop().OnTimer(kTimerMonitor);
+    // (QTRY_* report through Qt Test, not gtest: wait with them, then assert with gtest.)
+    QTRY_VERIFY(w.frameGeometry().left() >= 800);
+    EXPECT_GE(w.frameGeometry().left(), 800) << "beside the game window, not over it";
+    EXPECT_EQ(w.Loop().Problem(), TableProblem::NotRecognised);
+    const QPoint placed = w.geometry().topLeft();
+    w.reject();
+    EXPECT_NE(Settings().find("[WINDOW]\nLeft=" + std::to_string(placed.x()) + "\nTop=" + std::to_string(placed.y())),
+              std::string::npos)
+        << Settings();
+    dlg.reset();
+    CTavrinDlg& again = Open();
+    QTRY_COMPARE(again.geometry().topLeft(), placed);
+    EXPECT_EQ(again.geometry().topLeft(), placed);
 }
 
 TEST_F(MainWindow, EveryRunOpensExpanded) {
@@ -128,9 +151,30 @@ TEST_F(MainWindow, RoomsMenuComesFromTheSettings) {
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/b", "https://example.org/c"}));
 }
 
-TEST_F(MainWindow, WithoutRoomsTheMenuIsEmpty) {
+TEST_F(MainWindow, WithoutRoomsTheMenuSaysSoDisabled) {
     Open();
-    EXPECT_TRUE(Popup(1)->actions().isEmpty());
+    ASSERT_EQ(Popup(1)->actions().size(), 1);
+    EXPECT_EQ(Popup(1)->actions()[0]->text(), "(no rooms set)");
+    EXPECT_FALSE(Popup(1)->actions()[0]->isEnabled());
+}
+
+TEST_F(MainWindow, SupportItemsAreHiddenUntilTheirAddressIsSet) {
+    WriteSettings("[SUPPORT]\nBugReport=https://tavrin.example/bugs\n");
+    CTavrinDlg& w = Open();
+    auto shown = [&](int command) {
+        return w.findChild<QAction*>(QStringLiteral("cmd%1").arg(command))->isVisible();
+    };
+    EXPECT_FALSE(shown(kCmdWebsite));
+    EXPECT_FALSE(shown(kCmdRequestFeature));
+    EXPECT_TRUE(shown(kCmdBugReport));
+}
+
+TEST_F(MainWindow, IsANormalWindowWithQuitAndGuideKeys) {
+    CTavrinDlg& w = Open();
+    EXPECT_EQ(w.windowFlags() & Qt::WindowType_Mask, Qt::Window);
+    QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
 }
 
 TEST_F(MainWindow, SupportCommandsOpenTheirAddressesOnlyWhenSet) {
@@ -207,7 +251,7 @@ TEST_F(MainWindow, OptionsOkAppliesAndSavesCancelChangesNothing) {
 
 TEST_F(MainWindow, AboutLinksOpenTheirPagesWithAHandCursor) {
     QtTestApp();
-    CAboutDlg about;
+    CAboutDlg about("https://tavrin.test/home", "https://help.tavrin.test/contact");
     std::vector<std::string> pages;
     about.m_openUrl = [&](const std::string& a) { pages.push_back(a); };
     about.show();
@@ -230,8 +274,24 @@ TEST_F(MainWindow, AboutLinksOpenTheirPagesWithAHandCursor) {
     // The "Contact" caption above the link area opens nothing.
     QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(about.ContactLinkRect().center().x(),
                                                          about.ContactLinkRect().top() - 10));
-    EXPECT_EQ(pages, (std::vector<std::string>{kAboutHomePage, kAboutSupportPage}));
+    EXPECT_EQ(pages, (std::vector<std::string>{"https://tavrin.test/home", "https://help.tavrin.test/contact"}));
+    EXPECT_EQ(LinkTextFor("https://help.tavrin.test/contact"), "help.tavrin.test");
 }
+
+TEST_F(MainWindow, AboutWithoutAddressesShowsNoLinks) {
+    QtTestApp();
+    CAboutDlg about("", "mailto:someone");  // unset, and not a web address
+    std::vector<std::string> pages;
+    about.m_openUrl = [&](const std::string& a) { pages.push_back(a); };
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    for (QLabel* label : about.findChildren<QLabel*>())
+        if (label->text() == "Website" || label->text() == "Contact") EXPECT_FALSE(label->isVisible());
+    QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(about.width() / 4, about.height() * 45 / 100));
+    QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(about.width() * 3 / 4, about.height() * 45 / 100));
+    EXPECT_TRUE(pages.empty());
+}
+
 
 }  // namespace
 }  // namespace tavrin::test

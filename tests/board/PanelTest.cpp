@@ -62,7 +62,12 @@ protected:
         board.m_nBetUnits = 2;
         board.m_nWantedChip = 1;
         board.m_bShowHint = true;
-        board.m_arrMoves = {Move(72, 120, 0, 0), Move(150, 120, 0, 0)};
+        board.m_handPlayer.Add(a);
+        board.m_handPlayer.Add(b);
+        board.m_bHitShown = true;
+        board.m_bStandShown = true;
+        // The stand marker where the play step puts it; the painter draws it beside the label.
+        board.m_arrMoves = {Move(136, 154, 0, 0)};
         board.m_nGames = 12;
         board.m_nTotalWon = 340;
         board.m_nBestWin = 75;
@@ -161,6 +166,48 @@ TEST_F(Panel, PromptHidesTheTable) {
     }();
     EXPECT_EQ(shot.pixel(92, 36), plain.pixel(92, 36));
     EXPECT_EQ(shot.pixel(84, 110), plain.pixel(84, 110));  // the key colour is transparent
+}
+
+// The play step's marker points (hit, stand, double, split, sleeve): the marker never covers
+// the picture it points at.
+TEST_F(Panel, MarkersSitBesideThePicturesNotOverThem) {
+    struct Case {
+        Point mark;
+        QRect picture;
+    };
+    const Case cases[] = {
+        {{70, 154}, {72, 145, 30, 26}},  {{136, 154}, {120, 145, 30, 26}}, {{22, 144}, {20, 135, 31, 27}},
+        {{184, 144}, {172, 135, 31, 27}}, {{197, 115}, {200, 110, 16, 28}},
+    };
+    const QSize marker = PanelPictures::Get().hintMarker.size();
+    for (const Case& c : cases) {
+        const QRect at = MarkerRect(Move(c.mark.x, c.mark.y, 0, 0), marker);
+        EXPECT_FALSE(at.intersects(c.picture)) << c.mark.x << "," << c.mark.y;
+        EXPECT_LE(c.picture.left() - at.right(), 2) << "right beside it";
+        EXPECT_TRUE(at.top() <= c.picture.center().y() && c.picture.center().y() <= at.bottom());
+    }
+    // A point away from every picture keeps its place.
+    EXPECT_EQ(MarkerRect(Move(5, 5, 0, 0), marker).topLeft(), QPoint(5, 5));
+}
+
+TEST_F(Panel, AdviceIsWrittenBelowTheButtonsWhileMarkersShow) {
+    SetUpTable();
+    const QImage with = Render();
+    board.m_bShowHint = false;
+    const QImage without = Render();
+    const QRect strip = AdviceTextRect();
+    int changed = 0;
+    for (int y = strip.top(); y <= strip.bottom(); ++y)
+        for (int x = strip.left(); x <= strip.right(); ++x) changed += with.pixel(x, y) != without.pixel(x, y);
+    EXPECT_GT(changed, strip.width() * strip.height() / 2);
+}
+
+TEST_F(Panel, WithoutATableTheNoteSaysWhy) {
+    const QImage plain = RenderPanel(board, QSize(kPanelWidth, kPanelHeight));
+    const QImage noted = RenderPanel(board, QSize(kPanelWidth, kPanelHeight), "Scroll the game fully into view");
+    EXPECT_NE(plain.pixel(kPanelWidth / 2, 90), noted.pixel(kPanelWidth / 2, 90));
+    SetUpTable();  // a table is shown: the note is not painted over it
+    EXPECT_EQ(RenderPanel(board, QSize(kPanelWidth, kPanelHeight), "x"), Render());
 }
 
 TEST_F(Panel, ReferenceNoGame) { ExpectLooksLike(Render(), "no-game"); }

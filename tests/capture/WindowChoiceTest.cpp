@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "capture/GameScreen.h"
+#include "log/Log.h"
 #include "platform/sim/SimDesktop.h"
 
 namespace tavrin {
@@ -52,6 +55,30 @@ TEST_F(ChoiceFixture, CandidatesAreLargeTitledOrdinaryWindows) {
     iconic.minimised = true;
     d.AddWindow(iconic);
     EXPECT_TRUE(CollectCandidateWindows(d).empty());
+}
+
+// Why a window is not the game goes to the log once, and again only when the reason changes.
+TEST_F(ChoiceFixture, WindowsPassedOverAreLoggedOncePerChange) {
+    auto count = [](const std::string& text) {
+        const auto lines = RecentLogLines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    Add("Chromium", "Tiny browser", {0, 0, 300, 300});
+    const WindowId game = Add("Chromium", "Game", {0, 0, 1000, 800});
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(screen.FindGameWindow());
+    EXPECT_EQ(count("\"Tiny browser\" passed over: too small (300 x 300"), 1);
+    EXPECT_EQ(count("game window: \"Game\""), 1);
+
+    desktop.SetMinimised(game, true);
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(screen.FindGameWindow());
+    EXPECT_EQ(count("\"Game\" passed over: minimised"), 1);
+    EXPECT_EQ(count("no window can hold the game: 2 titled windows passed over"), 1);
+
+    desktop.SetMinimised(game, false);
+    EXPECT_TRUE(screen.FindGameWindow());
+    EXPECT_EQ(count("game window: \"Game\""), 2);
+    EXPECT_EQ(count("\"Tiny browser\" passed over"), 2);  // said again beside the new choice
 }
 
 TEST(WindowChoice, OnlyOrdinaryWindowsAndDialogsAreCandidates) {

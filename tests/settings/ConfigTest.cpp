@@ -283,15 +283,62 @@ TEST_F(ConfigTest, StoreWithoutAPathReadsDefaultsAndWritesNothing) {
     EXPECT_FALSE(config.WriteInt("OPTIONS", "PlaySpeed", 1));
 }
 
-TEST_F(ConfigTest, DefaultPathIsBesideTheProgramUnlessOverridden) {
-    EXPECT_TRUE(CConfig().GetPath().ends_with("/Tavrin.ini"));
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(CConfig().GetPath()).parent_path() / "test_settings"));
+TEST_F(ConfigTest, SetDefaultPathOverridesTheProgramsFile) {
     CConfig::SetDefaultPath(Ini());
     EXPECT_EQ(CConfig().GetPath(), Ini());
     ProgramOptions().Save();
     EXPECT_EQ(ReadFile(Ini()), kFreshSave);
     CConfig::SetDefaultPath("");
     EXPECT_NE(CConfig().GetPath(), Ini());
+}
+
+// Portable file beside the program when it and its folder are writable; the user's
+// configuration folder otherwise.
+TEST_F(ConfigTest, SettingsPathIsPortableOnlyWhenWritableElseXdg) {
+    const std::string prog = PathOf("prog");
+    std::filesystem::create_directories(prog);
+    const std::string portable = prog + "/Tavrin.ini";
+    struct Case {
+        const char* what;
+        bool portableFile;
+        mode_t fileMode, folderMode;
+        std::string xdg, home, expected;
+    };
+    const bool root = ::geteuid() == 0;  // root writes anywhere: the read-only cases do not apply
+    const Case cases[] = {
+        {"no portable file, XDG set", false, 0644, 0755, "/cfg", "/home/u", "/cfg/tavrin/Tavrin.ini"},
+        {"no portable file, XDG unset", false, 0644, 0755, "", "/home/u", "/home/u/.config/tavrin/Tavrin.ini"},
+        {"relative XDG is ignored", false, 0644, 0755, "rel/cfg", "/home/u", "/home/u/.config/tavrin/Tavrin.ini"},
+        {"trailing slashes", false, 0644, 0755, "/cfg//", "", "/cfg/tavrin/Tavrin.ini"},
+        {"writable portable file", true, 0644, 0755, "/cfg", "/home/u", portable},
+        {"read-only portable file", true, 0444, 0755, "/cfg", "/home/u", root ? portable : "/cfg/tavrin/Tavrin.ini"},
+        {"portable file in read-only folder", true, 0644, 0555, "/cfg", "/home/u",
+         root ? portable : "/cfg/tavrin/Tavrin.ini"},
+        {"nowhere at all", false, 0644, 0755, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        ::chmod(prog.c_str(), 0755);
+        std::filesystem::remove(portable);
+        if (c.portableFile) {
+            WriteFile(portable, "[OPTIONS]\n");
+            ::chmod(portable.c_str(), c.fileMode);
+        }
+        ::chmod(prog.c_str(), c.folderMode);
+        EXPECT_EQ(ChooseSettingsPath(prog, c.xdg, c.home), c.expected) << c.what;
+    }
+    ::chmod(prog.c_str(), 0755);
+}
+
+TEST_F(ConfigTest, FirstWriteCreatesThePrivateFolder) {
+    const std::string ini = PathOf("xdg/tavrin/Tavrin.ini");
+    CConfig config(ini, FolderPolicy::CreatePrivate);
+    EXPECT_EQ(config.GetInt("OPTIONS", "PlaySpeed", 5), 5);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("xdg"))) << "reading creates nothing";
+    ASSERT_TRUE(config.WriteInt("OPTIONS", "PlaySpeed", 7));
+    struct stat st {};
+    ASSERT_EQ(::stat(PathOf("xdg/tavrin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(ReadFile(ini), "[OPTIONS]\nPlaySpeed=7\n");
 }
 
 TEST_F(ConfigTest, PlaySpeedMinAndTickerUrlFallBacks) {

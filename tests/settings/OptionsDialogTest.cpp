@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSlider>
 #include <QTest>
 
@@ -88,7 +89,7 @@ TEST_F(OptionsDialogTest, OpensInTheDefaultStateWithoutASettingsFile) {
         EXPECT_EQ(b->isChecked(), c.checked) << c.id;
         EXPECT_EQ(b->isEnabled(), c.enabled) << c.id;
     }
-    EXPECT_EQ(Ctl<QAbstractButton>(*d, 1030)->text(), "Use Up Your Sleeve card ");
+    EXPECT_EQ(Ctl<QAbstractButton>(*d, 1030)->text().remove('&'), "Use Up Your Sleeve card ");
     auto* playTime = Ctl<QComboBox>(*d, 1024);
     EXPECT_EQ(playTime->currentText(), "never stop");
     EXPECT_EQ(playTime->count(), 7);
@@ -257,10 +258,76 @@ TEST_F(OptionsDialogTest, SoundControlsBrowseAndPlay) {
     EXPECT_EQ(Ctl<QLineEdit>(*d, 1021)->text(), "/music/win.wav");
     EXPECT_EQ(asked, 2);
 
-    Click(Ctl<QPushButton>(*d, 1022));  // a missing file plays nothing, silently
+    QStringList messages;
+    d->m_showMessage = [&](const QString& text) { messages << text; };
+    Click(Ctl<QPushButton>(*d, 1022));  // a missing file plays nothing and says so
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("/music/win.wav")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("not found"));
     Click(Ctl<QPushButton>(*d, 1));
     EXPECT_EQ(d->Values().SoundFile, "/music/win.wav");
     EXPECT_EQ(d->Values().PlaySoundStartup2, 1);
+}
+
+// Every control a user can reach has a tooltip, and every captioned one a mnemonic of its own.
+TEST_F(OptionsDialogTest, EveryControlHasATooltipAndAUniqueMnemonic) {
+    auto d = Open();
+    QSet<QChar> keys;
+    for (QWidget* w : d->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                             qobject_cast<QLineEdit*>(w) || qobject_cast<QSlider*>(w);
+        if (!control || w->parent() != d.get()) continue;
+        EXPECT_FALSE(w->toolTip().isEmpty()) << w->objectName().toStdString();
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if (!button || button->text().isEmpty() || button->text() == "OK" || button->text() == "Cancel") continue;
+        const int amp = button->text().indexOf('&');
+        ASSERT_GE(amp, 0) << button->text().toStdString();
+        const QChar key = button->text().at(amp + 1).toLower();
+        EXPECT_FALSE(keys.contains(key)) << "mnemonic used twice: " << button->text().toStdString();
+        keys.insert(key);
+    }
+}
+
+TEST_F(OptionsDialogTest, PlaySpeedTooltipGivesThePauseInMilliseconds) {
+    WriteFile(PathOf("Tavrin.ini"), "[OPTIONS]\nPlaySpeedMin=300\nPlaySpeed=900\n");
+    auto d = Open();
+    auto* slider = Ctl<QSlider>(*d, 1025);
+    EXPECT_EQ(slider->toolTip(), "Play Speed 3: 900 ms pause, a step every 1800 ms (1 fast ... 10 slow)");
+    slider->setValue(10);
+    EXPECT_TRUE(slider->toolTip().startsWith("Play Speed 10: 3000 ms pause")) << slider->toolTip().toStdString();
+}
+
+TEST_F(OptionsDialogTest, HandHistoryAndStopKeyRoundTrip) {
+    ProgramOptions options;
+    options.KeepHandHistory = 0;
+    options.StopKey = "F12";
+    auto d = Open(options);
+    auto* keep = Ctl<QCheckBox>(*d, kCtlKeepHistory);
+    auto* stop = Ctl<QLineEdit>(*d, kCtlStopKey);
+    EXPECT_EQ(keep->text().remove('&'), "Keep a hand history");
+    EXPECT_FALSE(keep->isChecked());
+    EXPECT_EQ(stop->text(), "F12");
+    Click(keep);
+    stop->setText("  Scroll_Lock ");
+    Click(Ctl<QPushButton>(*d, 1014));  // Default leaves both as the user set them
+    Click(Ctl<QPushButton>(*d, 1));
+    EXPECT_EQ(d->Values().KeepHandHistory, 1);
+    EXPECT_EQ(d->Values().StopKey, "Scroll_Lock");
+}
+
+TEST_F(OptionsDialogTest, IconKeyColourBecomesTransparent) {
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(QColor(255, 0, 255));
+    picture.setPixel(1, 1, qRgb(200, 30, 30));
+    const QImage icon = KeyColourTransparent(picture);
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(icon.pixel(3, 3)), 0);
+    EXPECT_EQ(icon.pixel(1, 1), qRgb(200, 30, 30));
+    for (int id : {1022, 1023}) {
+        const QImage shown = Ctl<QPushButton>(*Open(), id)->icon().pixmap(16, 16).toImage();
+        ASSERT_FALSE(shown.isNull()) << id;
+        EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0) << id << ": the corner is key colour";
+    }
 }
 
 }  // namespace

@@ -97,5 +97,32 @@ TEST(SimDesktop, HookMayCallBackIntoDesktop) {
     EXPECT_FALSE(d.GetWindow(w).has_value());
 }
 
+TEST(SimDesktop, WindowCaptureReadsTheWindowsOwnPixels) {
+    SimDesktop d({100, 80});
+    d.SetBackground(0x000000);
+    const WindowId low = d.AddWindow(MakeWindowSpec("A", "low", {10, 10, 50, 50}, 0x112233));
+    SimWindowSpec cover = MakeWindowSpec("B", "cover", {30, 30, 70, 70}, 0x445566);
+    cover.above = true;
+    const WindowId high = d.AddWindow(cover);
+
+    // Covered or not, the window reads as itself; beyond it, black.
+    ScreenImage img;
+    ASSERT_EQ(d.CaptureWindow(low, {5, 5, 55, 55}, img), WindowCapture::Captured);
+    EXPECT_EQ(img.width, 50);
+    EXPECT_EQ(PixelAt(img, 40, 40), 0x112233u);  // screen (45, 45): under the cover
+    EXPECT_EQ(PixelAt(img, 2, 2), 0u);
+    EXPECT_EQ(d.LastCaptureMethod(), CaptureMethod::Composite);
+
+    // A window kept above stays above a raised one.
+    EXPECT_TRUE(d.BringToFront(low));
+    EXPECT_EQ(d.TopLevelWindowAt({40, 40}), high);
+
+    d.SetMinimised(low, true);
+    EXPECT_EQ(d.CaptureWindow(low, {10, 10, 50, 50}, img), WindowCapture::Failed);
+    EXPECT_TRUE(img.pixels.empty());
+    d.RemoveWindow(low);
+    EXPECT_EQ(d.CaptureWindow(low, {10, 10, 50, 50}, img), WindowCapture::NotAWindow);
+}
+
 }  // namespace
 }  // namespace tavrin

@@ -1,12 +1,12 @@
 #include "tests/support/PlayTable.h"
 
+#include "capture/GameCapture.h"
+
 namespace tavrin::testsupport {
 
 void AssembleBoard(CTavrinBoard& board, IDesktop& desktop, GameReader& reader, GameLocator& locator,
                    AutoPlayer& player) {
-    reader.SetCapture([](IDesktop& d, const Rect& rc, CExtBitmap& image, int& depth) {
-        return image.CaptureScreen(d, rc, depth);
-    });
+    reader.SetCapture(GameAreaCapture(board));
     player.SetAmountReader([&reader](const CExtBitmap& image, int x, int y) {
         return reader.ReadAmount(image, x, y);
     });

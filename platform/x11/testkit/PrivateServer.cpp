@@ -9,6 +9,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "platform/x11/testkit/TestDisplay.h"
@@ -18,7 +22,8 @@ namespace tavrin::x11test {
 namespace {
 
 // fork + exec with the child bound to our lifetime (SIGTERM when this process dies).
-pid_t Spawn(const std::vector<std::string>& argv, const std::string& display, int keepFd) {
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& display, int keepFd,
+            const std::vector<std::pair<std::string, std::string>>& env = {}) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -36,6 +41,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& display, in
     for (int fd = 3; fd < 256; ++fd)
         if (fd != keepFd) close(fd);
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     execvp(args[0], args.data());
     _exit(127);
 }
@@ -60,6 +66,42 @@ bool PrivateServer::WaitForManager() {
         bool shown = WaitUntil([&] { return probe->Viewable(id); }, std::chrono::milliseconds(500));
         probe->Destroy(id);
         if (shown) return true;
+    }
+    return false;
+}
+
+bool ServerOptions::WestonRequested() {
+    const char* v = getenv("TAVRIN_TEST_WESTON");
+    return v != nullptr && std::string(v) == "1";
+}
+
+// weston nested in the Xvfb, with XWayland; its log names XWayland's display once it listens.
+bool PrivateServer::StartWeston(const ServerOptions& options) {
+    static int s_count = 0;
+    const std::string tag = std::to_string(getpid()) + "-" + std::to_string(++s_count);
+    m_runtimeDir = (std::filesystem::temp_directory_path() / ("tavrin-weston-" + tag)).string();
+    std::error_code ec;
+    std::filesystem::create_directories(m_runtimeDir, ec);
+    std::filesystem::permissions(m_runtimeDir, std::filesystem::perms::owner_all, ec);
+    m_waylandSocket = "tavrin-wl-" + tag;
+    const std::string log = m_runtimeDir + "/weston.log";
+    m_weston = Spawn({"weston", "--backend=x11-backend.so", "--xwayland", "--idle-time=0",
+                      "--socket=" + m_waylandSocket, "--width=" + std::to_string(options.width),
+                      "--height=" + std::to_string(options.height), "--log=" + log},
+                     m_name, -1, {{"XDG_RUNTIME_DIR", m_runtimeDir}});
+    const std::regex listening(R"(xserver listening on display (:[0-9]+))");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string all = text.str();
+        std::smatch m;
+        if (std::regex_search(all, m, listening)) {
+            m_name = m[1];
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
 }
@@ -99,6 +141,15 @@ PrivateServer::PrivateServer(const ServerOptions& options) {
         return;
     }
     m_name = ":" + number;
+    if (options.weston) {
+        if (!StartWeston(options) || !WaitForManager()) {
+            Stop(m_weston);
+            Stop(m_server);
+            return;
+        }
+        m_ready = true;
+        return;
+    }
     if (options.windowManager) {
         m_manager = Spawn({"openbox"}, m_name, -1);
         if (!WaitForManager()) {
@@ -112,13 +163,19 @@ PrivateServer::PrivateServer(const ServerOptions& options) {
 
 PrivateServer::~PrivateServer() {
     Stop(m_manager);
+    Stop(m_weston);
     Stop(m_server);
+    if (!m_runtimeDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_runtimeDir, ec);
+    }
 }
 
 void PrivateServer::StopWindowManager() {
     Stop(m_manager);
 }
 void PrivateServer::StopServer() {
+    Stop(m_weston);  // XWayland ends with it
     Stop(m_server);
 }
 

@@ -4,6 +4,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#if __has_include(<X11/extensions/XRes.h>)
+#include <X11/extensions/XRes.h>
+#define TAVRIN_HAVE_XRES 1
+#endif
 
 #include <atomic>
 #include <cstring>
@@ -108,6 +112,16 @@ WindowId TestDisplay::Create(const TestWindowSpec& spec) {
     size.height = spec.rect.Height();
     XSetWMNormalHints(d.dpy, w, &size);
     d.SetTitle(w, spec.title, spec.titleProperty);
+    if (spec.pid != 0) {
+        const long pid = long(spec.pid);
+        XChangeProperty(d.dpy, w, d.Intern("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&pid), 1);
+    }
+    if (spec.above) {
+        const Atom above = d.Intern("_NET_WM_STATE_ABOVE");
+        XChangeProperty(d.dpy, w, d.Intern("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&above), 1);
+    }
     if (!spec.windowType.empty()) {
         Atom type = d.Intern(spec.windowType.c_str());
         XChangeProperty(d.dpy, w, d.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
@@ -116,6 +130,79 @@ WindowId TestDisplay::Create(const TestWindowSpec& spec) {
     if (spec.map) XMapRaised(d.dpy, w);
     XSync(d.dpy, False);
     return w;
+}
+
+void TestDisplay::Resize(WindowId id, int width, int height) {
+    XResizeWindow(m_impl->dpy, Window(id), unsigned(std::max(width, 1)),
+                  unsigned(std::max(height, 1)));
+    XSync(m_impl->dpy, False);
+}
+
+long TestDisplay::ServerPixmapCount() {
+#ifndef TAVRIN_HAVE_XRES
+    return -1;
+#else
+    Display* dpy = m_impl->dpy;
+    int event = 0, error = 0;
+    if (!XResQueryExtension(dpy, &event, &error)) return -1;
+    XResClient* clients = nullptr;
+    int count = 0;
+    if (!XResQueryClients(dpy, &count, &clients)) return -1;
+    const Atom pixmapType = XInternAtom(dpy, "PIXMAP", False);
+    long pixmaps = 0;
+    for (int i = 0; i < count; ++i) {
+        XResType* types = nullptr;
+        int typeCount = 0;
+        if (!XResQueryClientResources(dpy, clients[i].resource_base, &typeCount, &types)) continue;
+        for (int t = 0; t < typeCount; ++t)
+            if (types[t].resource_type == pixmapType) pixmaps += types[t].count;
+        XFree(types);
+    }
+    XFree(clients);
+    return pixmaps;
+#endif
+}
+
+long TestDisplay::ClientPixmapCount(std::uint64_t resourceId) {
+#ifndef TAVRIN_HAVE_XRES
+    (void)resourceId;
+    return -1;
+#else
+    Display* dpy = m_impl->dpy;
+    int event = 0, error = 0;
+    if (!XResQueryExtension(dpy, &event, &error)) return -1;
+    XResClient* clients = nullptr;
+    int count = 0;
+    if (!XResQueryClients(dpy, &count, &clients)) return -1;
+    long pixmaps = -1;
+    for (int i = 0; i < count; ++i) {
+        if ((resourceId & ~clients[i].resource_mask) != clients[i].resource_base) continue;
+        XResType* types = nullptr;
+        int typeCount = 0;
+        pixmaps = 0;
+        if (!XResQueryClientResources(dpy, clients[i].resource_base, &typeCount, &types)) break;
+        const Atom pixmapType = XInternAtom(dpy, "PIXMAP", False);
+        for (int t = 0; t < typeCount; ++t)
+            if (types[t].resource_type == pixmapType) pixmaps += types[t].count;
+        XFree(types);
+    }
+    XFree(clients);
+    return pixmaps;
+#endif
+}
+
+void TestDisplay::PretendWindowManager(WindowId active) {
+    Impl& d = *m_impl;
+    Window check = XCreateSimpleWindow(d.dpy, d.root, 0, 0, 1, 1, 0, 0, 0);
+    const Atom checkAtom = d.Intern("_NET_SUPPORTING_WM_CHECK");
+    XChangeProperty(d.dpy, d.root, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&check), 1);
+    XChangeProperty(d.dpy, check, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&check), 1);
+    Window w = Window(active);
+    XChangeProperty(d.dpy, d.root, d.Intern("_NET_ACTIVE_WINDOW"), XA_WINDOW, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&w), 1);
+    XSync(d.dpy, False);
 }
 
 void TestDisplay::Destroy(WindowId id) {

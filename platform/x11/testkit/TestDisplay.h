@@ -33,6 +33,8 @@ struct TestWindowSpec {
     bool map = true;
     std::uint32_t background = 0x808080;  // 0xRRGGBB
     WindowId parent = kNoWindow;          // a child of another window instead of the root
+    std::uint32_t pid = 0;                // _NET_WM_PID when not 0
+    bool above = false;                   // asks the manager to keep it above the others
 };
 
 struct ReceivedPress {
@@ -55,6 +57,8 @@ class TestDisplay {
     void Iconify(WindowId id);
     void Raise(WindowId id);
     void SetTitle(WindowId id, const std::string& utf8);
+    // Asks for a new client size (the manager may adjust it).
+    void Resize(WindowId id, int width, int height);
 
     // Shows an image as the window's background (0xRRGGBB per pixel, rows top-down), so the
     // server repaints it by itself whenever the window is exposed.
@@ -68,6 +72,14 @@ class TestDisplay {
     // Replaces the root's RESOURCE_MANAGER property (empty: deletes it).
     void SetRootResources(const std::string& resources);
     bool WindowManagerRunning();
+    // Plays a minimal EWMH manager, as weston's is for XWayland: a check window and
+    // _NET_ACTIVE_WINDOW on the root, and neither _NET_CLIENT_LIST nor _NET_CLIENT_LIST_STACKING.
+    void PretendWindowManager(WindowId active);
+    // Pixmaps that every client of the server holds, by the X-Resource extension; -1 when the
+    // server does not offer it.
+    long ServerPixmapCount();
+    // Pixmaps that the client owning the resource id holds; -1 when unknown.
+    long ClientPixmapCount(std::uint64_t resourceId);
     bool Viewable(WindowId id);
     // Where the window's own (0, 0) is on the screen, whatever frame a manager put around it.
     Point ClientOrigin(WindowId id);
