@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "history/Summary.h"
+
 namespace tavrin::history {
 
 std::string CsvField(const std::string& text) {
@@ -23,14 +25,7 @@ std::string CsvRecord(const std::vector<std::string>& fields) {
     return line + "\r\n";
 }
 
-std::string IsoTime(std::int64_t ms) {
-    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
+std::string IsoTime(std::int64_t ms) { return FormatUtc(ms, "%Y-%m-%dT%H:%M:%SZ"); }
 
 std::string HandsCsv(const std::vector<HandRow>& hands) {
     std::string csv = CsvRecord({"session", "game", "seq", "played_at", "bet", "player_cards", "player_final",

@@ -70,14 +70,15 @@ const char* StartingHandClass(std::string_view playerCards) {
     return ace ? "soft" : "hard";
 }
 
-std::string FormatTime(std::int64_t ms) {
+std::string FormatUtc(std::int64_t ms, const char* format) {
     const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &utc);
-    return text;
+    char text[64];
+    return std::strftime(text, sizeof text, format, &utc) > 0 ? text : "";
 }
+
+std::string FormatTime(std::int64_t ms) { return FormatUtc(ms, "%Y-%m-%d %H:%M"); }
 
 Summary Summarize(const std::vector<HandRow>& hands, const std::vector<DecisionRow>& decisions,
                   const std::vector<GameRow>& games) {

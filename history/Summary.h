@@ -76,6 +76,8 @@ const char* StartingHandClass(std::string_view playerCards);
 // The summary as text, ending with the line "hands N net M".
 std::string FormatSummary(const Summary& summary);
 
+// A time in milliseconds since the epoch as UTC, by a strftime format.
+std::string FormatUtc(std::int64_t ms, const char* format);
 // "2026-12-13 05:40" in UTC.
 std::string FormatTime(std::int64_t ms);
 

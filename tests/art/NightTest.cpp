@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "tests/art/SceneFixture.h"
 #include "vision/Colour.h"
 #include "capture/GameReader.h"
+#include "capture/ReadingMap.h"
 
 namespace tavrin {
 namespace {
@@ -63,83 +65,31 @@ std::vector<Scene> NightScenes() {
 
 struct Probe {
     std::string name;
-    const CExtBitmap* tmpl;
+    std::shared_ptr<CExtBitmap> tmpl;
     COLORREF key;
     double tolerance;
     std::vector<Point> places;
 };
 
-std::vector<Point> Span(int x0, int x1, int y) {
-    std::vector<Point> v;
-    for (int x = x0; x < x1; ++x) v.push_back({x, y});
-    return v;
-}
-
-// Every template test of the reader and the play step, at every place it is made.
-std::vector<Probe> ReaderTests(const BoardTemplates& t, const std::vector<CExtBitmap>& prompts) {
-    std::vector<Point> cardPlaces, suitPlaces;
-    for (const auto& [x0, x1, y] : {std::array<int, 3>{188, 300, 11}, {193, 300, 228}, {14, 114, 187}, {372, 472, 187}})
-        for (const Point& p : Span(x0, x1, y)) {
-            cardPlaces.push_back(p);
-            suitPlaces.push_back({p.x, p.y + 21});
-        }
-    cardPlaces.push_back({422, 426});
-    suitPlaces.push_back({422, 447});
-    std::vector<Point> amounts = Span(200, 280, 481);
-    for (const Point& p : Span(245, 325, 281)) amounts.push_back(p);
-
+// Every template test of the reader and the play step, at every place the reading map gives it
+// (the anchors are searched in the whole window, not tested at places).
+std::vector<Probe> ReaderTests() {
     std::vector<Probe> tests;
-    for (int i = 0; i < 13; ++i) {
-        tests.push_back({"black rank " + std::to_string(i + 2), &t.m_tmplRankBlack[i], g_clrTemplateKey, 135, cardPlaces});
-        tests.push_back({"red rank " + std::to_string(i + 2), &t.m_tmplRankRed[i], g_clrTemplateKey, 135, cardPlaces});
+    for (const readmap::Entry& e : readmap::Entries()) {
+        if (e.kind == readmap::Kind::Anchor) continue;
+        Probe probe{e.name, std::make_shared<CExtBitmap>(), e.key, e.tolerance, {}};
+        TemplateSet::Embedded()->Load(e.id, *probe.tmpl);
+        for (const readmap::Place& p : e.places)
+            for (int x = p.x; x <= p.xTo; ++x) probe.places.push_back({x, p.y});
+        tests.push_back(std::move(probe));
     }
-    tests.push_back({"card back", &t.m_tmplCardBack, g_clrTemplateKey, 45, cardPlaces});
-    tests.push_back({"diamond", &t.m_tmplSuitDiamond, g_clrTemplateKey, 160, suitPlaces});
-    tests.push_back({"heart", &t.m_tmplSuitHeart, g_clrTemplateKey, 160, suitPlaces});
-    tests.push_back({"spade", &t.m_tmplSuitSpade, g_clrTemplateKey, 160, suitPlaces});
-    tests.push_back({"club", &t.m_tmplSuitClub, g_clrTemplateKey, 160, suitPlaces});
-    for (std::size_t d = 0; d < 10; ++d) {
-        tests.push_back({"black digit " + std::to_string(d), &t.m_tmplDigitsBlack[d], g_clrDigitKey, 75, amounts});
-        tests.push_back({"gold digit " + std::to_string(d), &t.m_tmplDigitsGold[d], g_clrDigitKey, 75, amounts});
-        tests.push_back({"yellow digit " + std::to_string(d), &t.m_tmplDigitsYellow[d], g_clrDigitKey, 75, Span(218, 298, 418)});
-    }
-    tests.push_back({"minus", &t.m_tmplMinus, g_clrDigitKey, 75, amounts});
-    tests.push_back({"loss word", &t.m_tmplLossWord, g_clrTemplateKey, 135, Span(170, 320, 484)});
-    const auto at = [](int x, int y) { return std::vector<Point>{{x, y}}; };
-    tests.push_back({"table", &t.m_tmplTableMark, g_clrTemplateKey, 28, at(125, 97)});
-    tests.push_back({"new shoe", &t.m_tmplNewShoe, g_clrTemplateKey, 45, at(199, 485)});
-    tests.push_back({"double absent", &t.m_tmplDoubleAbsent, g_clrTemplateKey, 45, at(147, 436)});
-    tests.push_back({"sleeve", &t.m_tmplSleeveMark, g_clrTemplateKey, 45, at(428, 468)});
-    tests.push_back({"hit", &t.m_tmplHitMark, g_clrTemplateKey, 45, at(200, 437)});
-    tests.push_back({"stand", &t.m_tmplStandMark, g_clrTemplateKey, 45, at(260, 437)});
-    tests.push_back({"bet A", &t.m_tmplBetMarkA, g_clrTemplateKey, 45, at(213, 451)});
-    tests.push_back({"bet B", &t.m_tmplBetMarkB, g_clrTemplateKey, 45, at(309, 345)});
-    tests.push_back({"chip 10", &t.m_tmplChipLabel10, g_clrTemplateKey, 45, at(237, 417)});
-    tests.push_back({"chip 15", &t.m_tmplChipLabel15, g_clrTemplateKey, 45, at(236, 417)});
-    tests.push_back({"chip 20", &t.m_tmplChipLabel20, g_clrTemplateKey, 45, at(236, 417)});
-    tests.push_back({"chip 25", &t.m_tmplChipLabel25, g_clrTemplateKey, 45, at(239, 418)});
-    tests.push_back({"chip 50", &t.m_tmplChipLabel50, g_clrTemplateKey, 45, at(239, 418)});
-    tests.push_back({"seat prompt", &prompts[0], g_clrTemplateKey, 28, at(235, 338)});
-    tests.push_back({"ok prompt", &prompts[1], g_clrTemplateKey, 28, {{232, 241}, {232, 326}}});
-    tests.push_back({"shuffle prompt", &prompts[2], g_clrTemplateKey, 28, at(202, 112)});
-    tests.push_back({"insurance prompt", &prompts[3], g_clrTemplateKey, 28, at(197, 241)});
-    tests.push_back({"badge", &prompts[4], g_clrTemplateKey, 75, at(101, 86)});
     return tests;
-}
-
-std::vector<CExtBitmap> PromptTemplates() {
-    std::vector<CExtBitmap> v(5);
-    const int ids[] = {5122, 5549, 5555, 5551, 5146};
-    for (std::size_t i = 0; i < v.size(); ++i) EXPECT_TRUE(v[i].LoadFromResource(ids[i])) << ids[i];
-    return v;
 }
 
 void RenderNight(const Scene& s, CExtBitmap& out) { testing::ToCapture(testing::NightRenderer().RenderGame(s), out); }
 
 TEST(Night, NoEmbeddedTemplateMatchesWhereTheReaderLooks) {
-    GameReader reader;
-    const std::vector<CExtBitmap> prompts = PromptTemplates();
-    const std::vector<Probe> tests = ReaderTests(reader.Templates(), prompts);
+    const std::vector<Probe> tests = ReaderTests();
     // The same tests find their elements on classic, so a template that never matches anything
     // cannot pass unnoticed.
     std::map<std::string, int> classicHits;

@@ -138,19 +138,23 @@ void TestDisplay::Resize(WindowId id, int width, int height) {
     XSync(m_impl->dpy, False);
 }
 
-long TestDisplay::ServerPixmapCount() {
-#ifndef TAVRIN_HAVE_XRES
-    return -1;
-#else
-    Display* dpy = m_impl->dpy;
+#ifdef TAVRIN_HAVE_XRES
+namespace {
+
+// Pixmaps held by the clients `wanted` accepts (by resource base and mask); -1 when the server
+// has no X-Resource extension, or when no client was accepted.
+template <class Wanted>
+long CountPixmaps(Display* dpy, Wanted wanted) {
     int event = 0, error = 0;
     if (!XResQueryExtension(dpy, &event, &error)) return -1;
     XResClient* clients = nullptr;
     int count = 0;
     if (!XResQueryClients(dpy, &count, &clients)) return -1;
     const Atom pixmapType = XInternAtom(dpy, "PIXMAP", False);
-    long pixmaps = 0;
+    long pixmaps = -1;
     for (int i = 0; i < count; ++i) {
+        if (!wanted(clients[i])) continue;
+        if (pixmaps < 0) pixmaps = 0;
         XResType* types = nullptr;
         int typeCount = 0;
         if (!XResQueryClientResources(dpy, clients[i].resource_base, &typeCount, &types)) continue;
@@ -160,6 +164,17 @@ long TestDisplay::ServerPixmapCount() {
     }
     XFree(clients);
     return pixmaps;
+}
+
+}  // namespace
+#endif
+
+long TestDisplay::ServerPixmapCount() {
+#ifndef TAVRIN_HAVE_XRES
+    return -1;
+#else
+    const long n = CountPixmaps(m_impl->dpy, [](const XResClient&) { return true; });
+    return n < 0 ? 0 : n;
 #endif
 }
 
@@ -168,26 +183,9 @@ long TestDisplay::ClientPixmapCount(std::uint64_t resourceId) {
     (void)resourceId;
     return -1;
 #else
-    Display* dpy = m_impl->dpy;
-    int event = 0, error = 0;
-    if (!XResQueryExtension(dpy, &event, &error)) return -1;
-    XResClient* clients = nullptr;
-    int count = 0;
-    if (!XResQueryClients(dpy, &count, &clients)) return -1;
-    long pixmaps = -1;
-    for (int i = 0; i < count; ++i) {
-        if ((resourceId & ~clients[i].resource_mask) != clients[i].resource_base) continue;
-        XResType* types = nullptr;
-        int typeCount = 0;
-        pixmaps = 0;
-        if (!XResQueryClientResources(dpy, clients[i].resource_base, &typeCount, &types)) break;
-        const Atom pixmapType = XInternAtom(dpy, "PIXMAP", False);
-        for (int t = 0; t < typeCount; ++t)
-            if (types[t].resource_type == pixmapType) pixmaps += types[t].count;
-        XFree(types);
-    }
-    XFree(clients);
-    return pixmaps;
+    return CountPixmaps(m_impl->dpy, [resourceId](const XResClient& c) {
+        return (resourceId & ~c.resource_mask) == c.resource_base;
+    });
 #endif
 }
 
