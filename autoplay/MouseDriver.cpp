@@ -13,6 +13,13 @@
 
 namespace tavrin {
 
+namespace {
+
+// How long a read showing an already-clicked picture keeps the next click back.
+constexpr std::uint32_t kStaleClickMs = 3000;
+
+}  // namespace
+
 bool CTavrinBoard::CanAct() {
     return m_desktop == nullptr || !IsMouseButtonDown(*m_desktop, MouseRole::Primary);
 }
@@ -34,6 +41,13 @@ void CTavrinBoard::MoveMouseTo(int x, int y) {
 
 ClickResult CTavrinBoard::ClickGamePoint(Point pt, const ClickSpec& how) {
     if (m_desktop == nullptr) return ClickResult::Stopped;
+    // A later read that still shows the very picture an earlier click was planned from: the game
+    // has not repainted since that click, so this plan is stale. No click for a while; a game that
+    // ignored the click gets it again after kStaleClickMs.
+    const std::uint32_t now = m_desktop->TickCount();
+    if (m_nReadSeq != m_nClickedSeq && m_nReadHash == m_nClickedHash && m_nClickedSeq != 0 &&
+        now - m_dwClickedTick < kStaleClickMs)
+        return ClickResult::Stopped;
     ClickSpec spec = how;
     ToScreen(pt);
     spec.at = pt;
@@ -41,7 +55,13 @@ ClickResult CTavrinBoard::ClickGamePoint(Point pt, const ClickSpec& how) {
     spec.window = m_hGameWnd.load();
     // A worker that has been asked to stop makes no further click.
     spec.stopRequested = [this] { return PlayStopRequested(); };
-    return GuardedClick(*m_desktop, spec);
+    const ClickResult result = GuardedClick(*m_desktop, spec);
+    if (result == ClickResult::Clicked) {
+        m_nClickedHash = m_nReadHash;
+        m_nClickedSeq = m_nReadSeq;
+        m_dwClickedTick = now;
+    }
+    return result;
 }
 
 void CTavrinBoard::ClickAt(Point pt) {

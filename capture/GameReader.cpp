@@ -1,5 +1,7 @@
 #include "capture/GameReader.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "capture/ReadingMap.h"
@@ -130,7 +132,23 @@ bool GameReader::ReadGame(CTavrinBoard& board, const Rect& rcGame) {
     return true;
 }
 
+namespace {
+
+// FNV-1a over the picture's pixels: equal pictures give equal numbers.
+std::uint64_t PictureHash(const CExtBitmap& image) {
+    std::uint64_t h = 1469598103934665603ull;
+    const std::uint8_t* p = image.Bits();
+    if (p == nullptr) return 0;
+    const std::size_t n = static_cast<std::size_t>(image.m_nWidth) * image.m_nHeight * 4;
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+}  // namespace
+
 void GameReader::ReadCapture(CTavrinBoard& board, const CExtBitmap& image, int nColorDepth) {
+    board.m_nReadHash = PictureHash(image);
+    board.m_nReadSeq += 1;
     board.m_nBetUnits = 0;
     board.m_nColorDepth = nColorDepth;
     if (nColorDepth == 8) {

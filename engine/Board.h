@@ -116,6 +116,15 @@ public:
     std::string m_strStatus = kStatusGameNotFound;
     int m_nOffTableCount = 0;
     int m_nColorDepth = 0;
+    // The game-area picture of the last read (a hash of its pixels) and that read's number; and
+    // the same for the read the last click was planned from. A browser repaints a moment after a
+    // click: a read in that moment still shows the old picture, and a click planned from it would
+    // land where the game has already moved on. ClickGamePoint refuses such a click for a while.
+    std::uint64_t m_nReadHash = 0;
+    std::uint64_t m_nReadSeq = 0;
+    std::uint64_t m_nClickedHash = 0;
+    std::uint64_t m_nClickedSeq = 0;
+    std::uint32_t m_dwClickedTick = 0;
 
     // --- timing (shared with the worker) ---
     std::atomic<std::uint32_t> m_dwLastActionTick{0};

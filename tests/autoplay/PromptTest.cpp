@@ -63,6 +63,7 @@ TEST_F(PromptFixture, InsuranceIsBoughtAtATrueCountOfThreeOrWhenAlwaysBought) {
         board.m_nRoundCount = 0;
         board.m_nCardsLeft = 312;
         board.m_bBuyInsurance = c.always;
+        t.desktop.Advance(3000);  // the same picture again: only after the stale-picture wait
         Step(R"({"screen": "insurance"})", true);
         EXPECT_EQ(t.Presses(), std::vector<Point>{t.ClickToScreen(c.click)}) << c.running << " " << c.always;
     }
@@ -89,9 +90,33 @@ TEST_F(PromptFixture, TheWaitingForPlayersWindowIsAnsweredWhenPlayingWithRobots)
 
     t.desktop.ClearEvents();
     board.m_bPlayWithRobot = 1;
+    t.desktop.Advance(3000);  // the same picture again: only after the stale-picture wait
     EXPECT_FALSE(Step(R"({"screen": "table", "betting": true, "betAmount": 5})", true));
     EXPECT_EQ(t.Presses(), std::vector<Point>{t.ClickToScreen({150, 120})});
     EXPECT_EQ(board.m_nPauseMs.load(), 500);
+}
+
+// A browser repaints a moment after a click. A read in that moment still shows the picture the
+// click was planned from; clicking from it again would land where the game has moved on. The
+// same picture gets no click for 3 s (a game that ignored the click gets it again after that);
+// a changed picture is clicked at once.
+TEST_F(PromptFixture, APictureAlreadyClickedFromIsNotClickedAgainUntilItChangesOrThreeSecondsPass) {
+    const char* betting = R"({"screen": "table", "betting": true, "betAmount": 5})";
+    Step(betting, true);
+    EXPECT_EQ(t.Presses().size(), 1u);
+    t.desktop.ClearEvents();
+    t.desktop.Advance(600);
+    Step(betting, true);
+    EXPECT_TRUE(t.Presses().empty()) << "the game has not repainted since the deal";
+    Step(R"({"screen": "insurance"})", true);
+    EXPECT_EQ(t.Presses().size(), 1u) << "a new picture is answered at once";
+    t.desktop.ClearEvents();
+    Step(betting, true);
+    EXPECT_EQ(t.Presses().size(), 1u) << "the betting picture differs from the insurance one";
+    t.desktop.ClearEvents();
+    t.desktop.Advance(3000);
+    Step(betting, true);
+    EXPECT_EQ(t.Presses().size(), 1u) << "an unchanged picture is clicked again after 3 s";
 }
 
 TEST_F(PromptFixture, TheBadgeScreenTalliesOnceAndStopsOrPlaysAgain) {
