@@ -288,6 +288,8 @@ void CTemplateStudioDlg::BuildUi() {
         m_flags.push_back(box);
     }
     m_amounts = {Amount(kNoBet, 99999), Amount(kNoChip, 6), Amount(kNoWon, 999999), Amount(kNoBadge, 99999)};
+    const char* amountNames[] = {"betAmount", "chipIndex", "totalWon", "badgeAmount"};
+    for (std::size_t i = 0; i < m_amounts.size(); ++i) m_amounts[i]->setObjectName(QString::fromLatin1(amountNames[i]));
     form->addRow(tr("Bet"), m_amounts[0]);
     form->addRow(tr("Chip index"), m_amounts[1]);
     form->addRow(tr("Round result"), m_amounts[2]);

@@ -1,0 +1,218 @@
+// The Template Studio window over a folder of night frames (a skin the built-in templates do not
+// read): it lists and records frames without duplicates, its label form round-trips through
+// NAME.json, Learn makes a pack that Check finds right until a label is wrong, Save never writes
+// over an existing pack unless confirmed, and Use writes TemplatePack.
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "settings/Config.h"
+#include "settings/ProgramOptions.h"
+#include "studio/Pack.h"
+#include "studiowin/CTemplateStudioDlg.h"
+#include "tests/settings/TempDir.h"
+#include "tests/studio/StudioFrames.h"
+
+namespace tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& App() {
+    static int argc = 1;
+    static char arg0[] = "test_studio_window";
+    static char* argv[] = {arg0, nullptr};
+    static QApplication* s_app = new QApplication(argc, argv);
+    return *s_app;
+}
+
+class StudioWindowTest : public test::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        App();
+        CConfig::SetDefaultPath(PathOf("Tavrin.ini"));
+        m_frames = PathOf("frames");
+        testing::WriteFrames(testing::MakeFrames("night", 30, 5), m_frames);
+    }
+    void TearDown() override {
+        CConfig::SetDefaultPath("");
+        TempDirTest::TearDown();
+    }
+    std::unique_ptr<CTemplateStudioDlg> Open() {
+        auto d = std::make_unique<CTemplateStudioDlg>(m_frames);
+        d->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+        return d;
+    }
+    static int Misreads(const studio::CheckReport& r) { return static_cast<int>(r.lines.size()); }
+    std::string m_frames;
+};
+
+TEST_F(StudioWindowTest, ListsTheFolderAndRecordsEachDistinctCaptureOnce) {
+    auto d = Open();
+    ASSERT_EQ(d->FrameCount(), 30);
+    EXPECT_EQ(d->findChild<QLabel*>("counter")->text(), "30 frames, 30 labelled");
+
+    std::vector<studio::Frame> fresh = testing::MakeFrames("night", 1, 99);
+    EXPECT_TRUE(d->AddCapture(fresh[0].image));
+    EXPECT_FALSE(d->AddCapture(fresh[0].image)) << "same pixels twice";
+    EXPECT_FALSE(d->AddCapture(d->FrameAt(0).image)) << "a frame already in the folder";
+    CExtBitmap small;
+    ASSERT_TRUE(small.Create(100, 100));
+    EXPECT_FALSE(d->AddCapture(small)) << "not a game-area capture";
+    EXPECT_EQ(d->FrameCount(), 31);
+    EXPECT_EQ(d->findChild<QLabel*>("counter")->text(), "31 frames, 30 labelled");
+
+    // Saved in the folder: a new window lists it, unlabelled.
+    d.reset();
+    auto again = Open();
+    EXPECT_EQ(again->FrameCount(), 31);
+
+    // Opening pictures copies them in, skipping what is there already and refusing bad files.
+    const std::string other = PathOf("other");
+    testing::WriteFrames(testing::MakeFrames("night", 2, 77), other);
+    WriteFile(PathOf("junk.png"), "not a picture");
+    std::string error;
+    const auto listed = [&](const std::string& dir) {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".bmp") out.push_back(e.path().string());
+        return out;
+    };
+    std::vector<std::string> paths = listed(other);
+    paths.push_back(listed(m_frames).front());
+    paths.push_back(PathOf("junk.png"));
+    EXPECT_EQ(again->AddPictures(paths, error), 2);
+    EXPECT_NE(error.find("junk.png"), std::string::npos) << error;
+    EXPECT_EQ(again->FrameCount(), 33);
+}
+
+TEST_F(StudioWindowTest, TheLabelFormRoundTripsThroughTheFramesJson) {
+    auto d = Open();
+    d->SelectFrame(3);
+    const studio::TableFields labels = d->FrameAt(3).labels;
+    int labelled = 0;
+    EXPECT_TRUE(studio::Compare(d->FormLabels(), labels, labelled).empty());
+    EXPECT_GT(labelled, 10);
+
+    // Edit the bet and save: the file beside the frame says the new amount.
+    auto* bet = d->findChild<QSpinBox*>("betAmount");
+    ASSERT_NE(bet, nullptr);
+    bet->setValue(labels.betAmount.value_or(0) + 7);
+    ASSERT_TRUE(d->SaveLabels());
+    studio::Frame reloaded;
+    std::string error;
+    ASSERT_TRUE(studio::LoadFrame(d->FrameAt(3).path, true, reloaded, error)) << error;
+    EXPECT_EQ(reloaded.labels.betAmount, labels.betAmount.value_or(0) + 7);
+    EXPECT_EQ(reloaded.labels.dealer.has_value(), labels.dealer.has_value());
+
+    // "not labelled" leaves the key out.
+    bet->setValue(bet->minimum());
+    ASSERT_TRUE(d->SaveLabels());
+    ASSERT_TRUE(studio::LoadFrame(d->FrameAt(3).path, true, reloaded, error)) << error;
+    EXPECT_FALSE(reloaded.labels.betAmount.has_value());
+
+    // An unlabelled frame's form is filled from what the pack reads.
+    std::vector<studio::Frame> fresh = testing::MakeFrames("classic", 1, 3);
+    ASSERT_TRUE(d->AddCapture(fresh[0].image));
+    d->SelectFrame(d->FrameCount() - 1);
+    EXPECT_TRUE(studio::Compare(d->FormLabels(), fresh[0].labels, labelled).empty());
+}
+
+TEST_F(StudioWindowTest, LearnsAPackThatCheckFindsRightUntilALabelIsWrong) {
+    auto d = Open();
+    // The built-in templates do not read night.
+    EXPECT_GT(Misreads(d->CheckPack()), 0);
+
+    ASSERT_TRUE(d->LearnPack());
+    const studio::LearnReport& r = *d->Learnt();
+    EXPECT_GT(r.learnt.size(), 20u);
+    auto* table = d->findChild<QTableWidget*>("templates");
+    EXPECT_EQ(table->rowCount(),
+              static_cast<int>(r.learnt.size() + r.collisions.size() + r.tooFew.size() + r.missing.size()));
+    EXPECT_EQ(table->item(0, 1)->text(), "learnt");
+
+    const studio::CheckReport good = d->CheckPack();
+    EXPECT_EQ(Misreads(good), 0) << good.lines.front();
+    EXPECT_EQ(good.right, good.total);
+
+    // A wrong label shows up as that frame's misread.
+    d->SelectFrame(4);
+    auto* bet = d->findChild<QSpinBox*>("betAmount");
+    bet->setValue(bet->value() + 1);
+    ASSERT_TRUE(d->SaveLabels());
+    const studio::CheckReport bad = d->CheckPack();
+    ASSERT_EQ(Misreads(bad), 1);
+    EXPECT_EQ(bad.lines[0].rfind(d->FrameAt(4).name, 0), 0u) << bad.lines[0];
+    EXPECT_NE(bad.lines[0].find("betAmount"), std::string::npos) << bad.lines[0];
+}
+
+TEST_F(StudioWindowTest, SavesAPackButNeverOverAnExistingOneWithoutConfirmation) {
+    auto d = Open();
+    std::string error;
+    EXPECT_FALSE(d->SaveAsPack(PathOf("packs/early"), error)) << "nothing learnt yet";
+    ASSERT_TRUE(d->LearnPack());
+
+    int asked = 0;
+    bool answer = false;
+    d->SetConfirm([&](const QString&) {
+        ++asked;
+        return answer;
+    });
+    const std::string dir = PathOf("packs/mine");
+    ASSERT_TRUE(d->SaveAsPack(dir, error)) << error;
+    EXPECT_EQ(asked, 0) << "a new folder needs no confirmation";
+    TemplateSet set;
+    studio::PackManifest manifest;
+    ASSERT_TRUE(studio::LoadPack(dir, set, manifest, error)) << error;
+    EXPECT_EQ(manifest.name, "mine");
+    EXPECT_EQ(manifest.frames.size(), 30u);
+
+    WriteFile(dir + "/pack.json", "sentinel");
+    EXPECT_FALSE(d->SaveAsPack(dir, error));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(ReadFile(dir + "/pack.json"), "sentinel");
+
+    answer = true;
+    EXPECT_TRUE(d->SaveAsPack(dir, error)) << error;
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(studio::LoadPack(dir, set, manifest, error)) << error;
+
+    // Use this pack: the setting is written and applies at the next start.
+    ASSERT_TRUE(d->UsePack(dir, error)) << error;
+    ProgramOptions options;
+    options.Load();
+    EXPECT_EQ(options.TemplatePack, dir);
+    EXPECT_TRUE(d->StatusText().contains("next start")) << d->StatusText().toStdString();
+}
+
+// The guide's pictures: the Label tab on a frame, and the Templates tab after Learn and Check.
+TEST_F(StudioWindowTest, GuidePictures) {
+    const char* dir = std::getenv("TAVRIN_STUDIO_PICTURES");
+    if (dir == nullptr) GTEST_SKIP() << "set TAVRIN_STUDIO_PICTURES=DIR to write the guide's pictures";
+    auto d = Open();
+    d->resize(1400, 860);
+    d->SelectFrame(2);
+    QTest::qWait(200);
+    EXPECT_TRUE(d->grab().save(QString::fromLocal8Bit(dir) + "/template-studio.png", "PNG"));
+    ASSERT_TRUE(d->LearnPack());
+    d->CheckPack();
+    auto* table = d->findChild<QTableWidget*>("templates");
+    table->selectRow(3);
+    QTest::qWait(200);
+    EXPECT_TRUE(d->grab().save(QString::fromLocal8Bit(dir) + "/template-studio-learn.png", "PNG"));
+}
+
+}  // namespace
+}  // namespace tavrin
