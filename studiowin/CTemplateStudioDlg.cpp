@@ -238,6 +238,7 @@ void CTemplateStudioDlg::BuildUi() {
     });
 
     auto* tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("tabs"));
     split->addWidget(tabs);
     split->setStretchFactor(1, 1);
 
@@ -315,6 +316,7 @@ void CTemplateStudioDlg::BuildUi() {
     m_templates->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_templates->horizontalHeader()->setStretchLastSection(true);
     m_templates->verticalHeader()->setVisible(false);
+    m_templates->verticalHeader()->setDefaultSectionSize(m_templates->fontMetrics().height() + 6);
     tl->addWidget(m_templates, 0, 0, 2, 1);
     m_templatePicture = new QLabel;
     m_templatePicture->setObjectName(QStringLiteral("templateView"));
@@ -329,6 +331,7 @@ void CTemplateStudioDlg::BuildUi() {
     tl->addWidget(new QLabel(tr("Frames the pack misreads:")), 2, 0, 1, 2);
     m_misreads = new QListWidget;
     m_misreads->setObjectName(QStringLiteral("misreads"));
+    m_misreads->setMaximumHeight(160);
     tl->addWidget(m_misreads, 3, 0, 1, 2);
     tl->setColumnStretch(0, 1);
     tl->setRowStretch(0, 1);
