@@ -358,7 +358,13 @@ void CTavrinDlg::OnRoomCommand(int command) {
 
 void CTavrinDlg::OnTemplateStudio() {
     CTemplateStudioDlg studio({}, this);
+    // The main window keeps reading while the studio is open; with Record ticked and auto-play
+    // off each distinct capture becomes a frame.
+    m_layers->captureTap = [this, &studio](const CExtBitmap& image) {
+        if (studio.Recording() && !m_loop->IsPlaying()) studio.AddCapture(image);
+    };
     studio.exec();
+    m_layers->captureTap = nullptr;
     // "Use this pack" writes the settings file; keep the running record in step so that a later
     // save of the options does not put the old pack back. The pack applies at the next start.
     ProgramOptions saved;

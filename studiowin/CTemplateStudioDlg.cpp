@@ -217,6 +217,10 @@ void CTemplateStudioDlg::BuildUi() {
     auto* open = new QPushButton(tr("Open pictures..."));
     open->setObjectName(QStringLiteral("openPictures"));
     fl->addWidget(open);
+    m_record = new QCheckBox(tr("Record while I play (auto-play off)"));
+    m_record->setObjectName(QStringLiteral("record"));
+    m_record->setToolTip(tr("Saves each distinct game-area capture the main window takes into the frame folder"));
+    fl->addWidget(m_record);
     m_list = new QListWidget;
     m_list->setObjectName(QStringLiteral("frames"));
     fl->addWidget(m_list, 1);
@@ -392,6 +396,10 @@ void CTemplateStudioDlg::BuildUi() {
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     resize(1500, 900);
 }
+
+bool CTemplateStudioDlg::Recording() const { return m_record->isChecked(); }
+
+void CTemplateStudioDlg::SetRecording(bool on) { m_record->setChecked(on); }
 
 QString CTemplateStudioDlg::StatusText() const { return m_status->text(); }
 

@@ -53,6 +53,10 @@ public:
     const studio::Frame& FrameAt(int i) const { return m_frames.at(static_cast<std::size_t>(i)); }
     QString StatusText() const;
 
+    // Whether "Record" is ticked: the main window then hands its captures to AddCapture.
+    bool Recording() const;
+    void SetRecording(bool on);
+
     // Saves a game-area capture into the frame folder unless a frame with the same pixels is
     // there already. True when a new frame was added; a capture of the wrong size is refused.
     bool AddCapture(const CExtBitmap& image);
@@ -103,6 +107,7 @@ private:
     std::unique_ptr<studio::LearnReport> m_learnt;
     Confirm m_confirm;
 
+    QCheckBox* m_record = nullptr;
     QListWidget* m_list = nullptr;
     QLabel* m_counter = nullptr;
     QLabel* m_picture = nullptr;
