@@ -12,6 +12,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
@@ -253,6 +254,8 @@ void CTemplateStudioDlg::BuildUi() {
     auto* scroll = new QScrollArea;
     m_picture = new QLabel;
     m_picture->setObjectName(QStringLiteral("frameView"));
+    m_picture->setCursor(Qt::PointingHandCursor);
+    m_picture->installEventFilter(this);
     scroll->setWidget(m_picture);
     scroll->setWidgetResizable(false);
     view->addWidget(scroll, 1);
@@ -267,7 +270,9 @@ void CTemplateStudioDlg::BuildUi() {
     auto* formBox = new QGroupBox(tr("Labels"));
     auto* form = new QFormLayout(formBox);
     const QStringList choices = CardChoices();
+    const char* rowNames[] = {"dealer", "player", "left", "right", "sleeve"};
     for (const RowDef& def : kRowDefs) {
+        const char* rowName = rowNames[m_rows.size()];
         CardRowUi row;
         auto* line = new QHBoxLayout;
         row.labelled = new QCheckBox;
@@ -277,6 +282,7 @@ void CTemplateStudioDlg::BuildUi() {
             auto* box = new QComboBox;
             box->addItems(choices);
             box->setMinimumContentsLength(3);
+            box->setObjectName(QStringLiteral("%1%2").arg(QString::fromLatin1(rowName)).arg(i));
             line->addWidget(box);
             row.cards.push_back(box);
         }
@@ -284,8 +290,10 @@ void CTemplateStudioDlg::BuildUi() {
         form->addRow(tr(def.label), line);
         m_rows.push_back(row);
     }
+    const char* flagNames[] = {"onTable", "betting", "hit", "stand", "doubleOffered", "newShoe"};
     for (const char* name : kFlagNames) {
         auto* box = new QCheckBox(tr("shown"));
+        box->setObjectName(QString::fromLatin1(flagNames[m_flags.size()]));
         box->setTristate(true);
         box->setCheckState(Qt::PartiallyChecked);
         box->setToolTip(tr("Partly checked: not labelled"));
@@ -395,6 +403,59 @@ void CTemplateStudioDlg::BuildUi() {
     });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     resize(1500, 900);
+}
+
+QWidget* CTemplateStudioDlg::FormFieldAt(int x, int y) const {
+    const auto inside = [x, y](int left, int top, int w, int h) { return x >= left && x < left + w && y >= top && y < top + h; };
+    // Cards: the glyph and the pip below it, fanned along the row.
+    for (std::size_t r = 0; r < std::size(readmap::kCardRows); ++r) {
+        const readmap::CardRow& row = readmap::kCardRows[r];
+        const int height = readmap::kPipDY + 15;
+        if (!inside(row.scanFrom, row.glyphY, row.scanTo + readmap::kCardSkip - row.scanFrom, height)) continue;
+        const int k = std::clamp((x - row.glyphX + row.step / 2) / row.step, 0, row.maxCards - 1);
+        return m_rows[r].cards[static_cast<std::size_t>(k)];
+    }
+    if (inside(readmap::kSleeveGlyphX - 4, readmap::kSleeveGlyphY, 24, readmap::kPipDY + 15)) return m_rows[4].cards[0];
+    // Amounts.
+    const readmap::NumberField* fields[] = {&readmap::kBetField, &readmap::kResultField, &readmap::kBadgeField};
+    QSpinBox* amounts[] = {m_amounts[0], m_amounts[2], m_amounts[3]};
+    for (std::size_t i = 0; i < std::size(fields); ++i)
+        if (inside(fields[i]->scanX, fields[i]->y - 2, fields[i]->span, 18)) return amounts[i];
+    // Signs, and the chip.
+    const std::pair<int, QWidget*> signs[] = {
+        {readmap::kTableMark, m_flags[0]},   {readmap::kBetMarkA, m_flags[1]},      {readmap::kBetMarkB, m_flags[1]},
+        {readmap::kHitMark, m_flags[2]},     {readmap::kStandMark, m_flags[3]},     {readmap::kDoubleAbsent, m_flags[4]},
+        {readmap::kNewShoe, m_flags[5]},     {readmap::kSleeveMark, m_rows[4].cards[0]}, {readmap::kLossWord, m_amounts[2]}};
+    for (const auto& [id, widget] : signs) {
+        const readmap::Entry& e = readmap::At(id);
+        for (const readmap::Place& p : e.places)
+            if (inside(p.x, p.y, p.xTo - p.x + e.w, e.h)) return widget;
+    }
+    for (int id : readmap::kChipLabels) {
+        const readmap::Entry& e = readmap::At(id);
+        for (const readmap::Place& p : e.places)
+            if (inside(p.x, p.y, p.xTo - p.x + e.w, e.h)) return m_amounts[1];
+    }
+    return nullptr;
+}
+
+bool CTemplateStudioDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_picture && event->type() == QEvent::MouseButtonPress && m_selected >= 0) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint() / kZoom;
+        QWidget* field = FormFieldAt(at.x(), at.y());
+        if (field == nullptr) return true;
+        field->setFocus(Qt::MouseFocusReason);
+        if (auto* combo = qobject_cast<QComboBox*>(field)) {
+            combo->showPopup();
+        } else if (auto* box = qobject_cast<QCheckBox*>(field)) {
+            // A sign is shown or not; a click on its place flips between the two.
+            box->setCheckState(box->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        } else if (auto* spin = qobject_cast<QSpinBox*>(field)) {
+            spin->selectAll();
+        }
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool CTemplateStudioDlg::Recording() const { return m_record->isChecked(); }

@@ -68,6 +68,11 @@ public:
     // labels, or from the read when it has none.
     void SelectFrame(int index);
     int SelectedFrame() const { return m_selected; }
+    // The form field that labels what the frame shows at game-area point (x, y): a card box, a
+    // sign's check box or an amount; nullptr off every place. Clicking the frame view focuses it
+    // (opening a card's rank/suit list, toggling a sign).
+    QWidget* FormFieldAt(int x, int y) const;
+
     // The label form's content, and writes it as the selected frame's NAME.json.
     studio::TableFields FormLabels() const;
     bool SaveLabels();
@@ -97,6 +102,7 @@ private:
     void FillTemplates();
     void ShowTemplate(int row);
     void SetStatus(const QString& text);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::string m_frameDir;
     std::vector<studio::Frame> m_frames;

@@ -4,6 +4,8 @@
 // over an existing pack unless confirmed, and Use writes TemplatePack.
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "capture/ReadingMap.h"
 #include "settings/Config.h"
 #include "settings/ProgramOptions.h"
 #include "studio/Pack.h"
@@ -128,6 +131,38 @@ TEST_F(StudioWindowTest, TheLabelFormRoundTripsThroughTheFramesJson) {
     ASSERT_TRUE(d->AddCapture(fresh[0].image));
     d->SelectFrame(d->FrameCount() - 1);
     EXPECT_TRUE(studio::Compare(d->FormLabels(), fresh[0].labels, labelled).empty());
+}
+
+TEST_F(StudioWindowTest, AClickOnAPlaceOfTheFrameGoesToItsLabel) {
+    auto d = Open();
+    d->SelectFrame(0);
+    using namespace readmap;
+    const auto& hit = At(kHitMark).places.front();
+    struct Case {
+        int x, y;
+        const char* field;  // "" for none
+    } cases[] = {
+        {kPlayerRow.glyphX + 1, kPlayerRow.glyphY + 2, "player0"},
+        {kPlayerRow.glyphX + 2 * kPlayerRow.step + 1, kPlayerRow.glyphY + kPipDY + 2, "player2"},
+        {kDealerRow.glyphX + 6 * kDealerRow.step + 1, kDealerRow.glyphY + 1, "dealer6"},
+        {kRightRow.glyphX + 1, kRightRow.glyphY + 1, "right0"},
+        {kSleeveGlyphX + 1, kSleeveGlyphY + 1, "sleeve0"},
+        {kBetField.drawX + 1, kBetField.y + 2, "betAmount"},
+        {hit.x + 1, hit.y + 1, "hit"},
+        {2, 2, ""},
+    };
+    for (const Case& c : cases) {
+        QWidget* field = d->FormFieldAt(c.x, c.y);
+        EXPECT_EQ(field ? field->objectName().toStdString() : std::string(), c.field) << c.x << "," << c.y;
+    }
+
+    // Clicking the hit button's place in the view flips the label between shown and not shown.
+    auto* hitBox = d->findChild<QCheckBox*>("hit");
+    const Qt::CheckState before = hitBox->checkState();
+    QTest::mouseClick(d->findChild<QLabel*>("frameView"), Qt::LeftButton, Qt::NoModifier,
+                      QPoint((hit.x + 1) * 2, (hit.y + 1) * 2));
+    EXPECT_NE(hitBox->checkState(), before);
+    EXPECT_NE(hitBox->checkState(), Qt::PartiallyChecked);
 }
 
 TEST_F(StudioWindowTest, LearnsAPackThatCheckFindsRightUntilALabelIsWrong) {
