@@ -1,5 +1,7 @@
 #include "studiowin/CTemplateStudioDlg.h"
 
+#include "studiowin/CLocateFrameDlg.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -360,6 +362,8 @@ void CTemplateStudioDlg::BuildUi() {
     };
     QPushButton* learn = add(tr("Learn"), "learn");
     QPushButton* check = add(tr("Check"), "check");
+    QPushButton* locate = add(tr("Locate..."), "locate");
+    locate->setToolTip(tr("Place the game area on a capture of the whole game window to cut the anchor"));
     QPushButton* saveAs = add(tr("Save as pack..."), "saveAsPack");
     QPushButton* use = add(tr("Use this pack"), "usePack");
     buttons->addStretch(1);
@@ -376,6 +380,20 @@ void CTemplateStudioDlg::BuildUi() {
     connect(check, &QPushButton::clicked, this, [this, tabs, tplPage] {
         CheckPack();
         tabs->setCurrentWidget(tplPage);
+    });
+    connect(locate, &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, tr("A capture of the whole game window"), QString(),
+                                                          tr("Pictures (*.bmp *.png)"));
+        if (file.isEmpty()) return;
+        CExtBitmap window;
+        std::string error;
+        if (!studio::LoadPicture(file.toStdString(), window, error)) {
+            SetStatus(QString::fromStdString(error));
+            return;
+        }
+        CLocateFrameDlg place(ToQImage(window), this);
+        if (place.exec() != QDialog::Accepted) return;
+        CutAnchorAt(window, place.Place().x(), place.Place().y(), error);
     });
     connect(saveAs, &QPushButton::clicked, this, [this] {
         if (!HasLearnt()) {
@@ -790,6 +808,18 @@ studio::CheckReport CTemplateStudioDlg::CheckPack() {
     return report;
 }
 
+bool CTemplateStudioDlg::CutAnchorAt(const CExtBitmap& window, int x, int y, std::string& error) {
+    std::vector<std::uint8_t> bmp;
+    int found = 0;
+    if (!studio::CutAnchor(window, x, y, bmp, found, error)) {
+        SetStatus(tr("Anchor not cut: %1").arg(QString::fromStdString(error)));
+        return false;
+    }
+    m_anchor = std::move(bmp);
+    SetStatus(tr("Anchor cut with the game area at (%1, %2); Save as pack writes it.").arg(x).arg(y));
+    return true;
+}
+
 bool CTemplateStudioDlg::SaveAsPack(const std::string& dir, std::string& error) {
     if (!m_learnt) {
         error = "nothing learnt yet";
@@ -807,7 +837,9 @@ bool CTemplateStudioDlg::SaveAsPack(const std::string& dir, std::string& error) 
     studio::PackManifest manifest = m_learnt->manifest;
     manifest.name = fs::path(dir).filename().string();
     manifest.date = studio::NowUtc();
-    if (!studio::WritePack(dir, manifest, m_learnt->bmps, error)) {
+    std::map<int, std::vector<std::uint8_t>> templates = m_learnt->bmps;
+    if (!m_anchor.empty()) templates[readmap::kAnchorImage] = m_anchor;
+    if (!studio::WritePack(dir, manifest, templates, error)) {
         LogWarning(LogCategory::Studio, error);
         SetStatus(QString::fromStdString(error));
         return false;

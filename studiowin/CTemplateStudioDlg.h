@@ -86,7 +86,13 @@ public:
     // every misread field. Returns the report's lines.
     studio::CheckReport CheckPack();
 
-    // Writes the learnt pack into `dir`. A folder that already holds anything is only written
+    // Cuts the anchor from a capture of the whole game window whose game area's top-left is
+    // (x, y); Save as pack writes it with the learnt templates. False with `error` when the area
+    // does not fit or the cut is not unique in the capture.
+    bool CutAnchorAt(const CExtBitmap& window, int x, int y, std::string& error);
+    bool HasAnchor() const { return !m_anchor.empty(); }
+
+    // Writes the learnt pack (and the anchor, when cut) into `dir`. A folder that already holds anything is only written
     // after the confirmation agrees. False with `error` (nothing written) otherwise.
     bool SaveAsPack(const std::string& dir, std::string& error);
     // Writes TemplatePack=`setting` into the settings file; it applies at the next start.
@@ -112,6 +118,7 @@ private:
     std::shared_ptr<const TemplateSet> m_reading;  // the learnt set once learnt, else m_current
     std::unique_ptr<studio::LearnReport> m_learnt;
     Confirm m_confirm;
+    std::vector<std::uint8_t> m_anchor;  // BMP file bytes of the cut anchor
 
     QCheckBox* m_record = nullptr;
     QListWidget* m_list = nullptr;

@@ -22,6 +22,7 @@
 #include "settings/Config.h"
 #include "settings/ProgramOptions.h"
 #include "studio/Pack.h"
+#include "studiowin/CLocateFrameDlg.h"
 #include "studiowin/CTemplateStudioDlg.h"
 #include "tests/settings/TempDir.h"
 #include "tests/studio/StudioFrames.h"
@@ -205,8 +206,18 @@ TEST_F(StudioWindowTest, SavesAPackButNeverOverAnExistingOneWithoutConfirmation)
         ++asked;
         return answer;
     });
+    // The anchor cut from a window capture with the game area at (40, 30) goes into the pack.
+    CExtBitmap window;
+    ASSERT_TRUE(window.Create(800, 700, 0x00303030));
+    for (int y = 0; y < readmap::kGameH; ++y)
+        for (int x = 0; x < readmap::kGameW; ++x) window.SetPixelColor(40 + x, 30 + y, d->FrameAt(0).image.GetPixelColor(x, y));
+    EXPECT_FALSE(d->CutAnchorAt(window, 400, 300, error)) << "the game area does not fit there";
+    EXPECT_FALSE(d->HasAnchor());
+    ASSERT_TRUE(d->CutAnchorAt(window, 40, 30, error)) << error;
+
     const std::string dir = PathOf("packs/mine");
     ASSERT_TRUE(d->SaveAsPack(dir, error)) << error;
+    EXPECT_TRUE(fs::exists(dir + "/" + std::to_string(readmap::kAnchorImage) + ".bmp"));
     EXPECT_EQ(asked, 0) << "a new folder needs no confirmation";
     TemplateSet set;
     studio::PackManifest manifest;
@@ -232,6 +243,23 @@ TEST_F(StudioWindowTest, SavesAPackButNeverOverAnExistingOneWithoutConfirmation)
     EXPECT_TRUE(d->StatusText().contains("next start")) << d->StatusText().toStdString();
 }
 
+TEST_F(StudioWindowTest, TheFrameIsPlacedOnAWindowCaptureByKeysAndStaysInside) {
+    QImage window(800, 700, QImage::Format_RGB32);
+    window.fill(Qt::darkGray);
+    CLocateFrameDlg place(window);
+    place.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&place));
+    place.SetPlace({40, 30});
+    QTest::keyClick(&place, Qt::Key_Right);
+    QTest::keyClick(&place, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(place.Place(), QPoint(41, 40));
+    QTest::keyClick(&place, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(&place, Qt::Key_Up);
+    EXPECT_EQ(place.Place(), QPoint(31, 39));
+    place.SetPlace({1000, -5});
+    EXPECT_EQ(place.Place(), QPoint(800 - readmap::kGameW, 0));
+}
+
 // The guide's pictures: the Label tab on a frame, and the Templates tab after Learn and Check.
 TEST_F(StudioWindowTest, GuidePictures) {
     const char* dir = std::getenv("TAVRIN_STUDIO_PICTURES");
@@ -248,6 +276,23 @@ TEST_F(StudioWindowTest, GuidePictures) {
     table->selectRow(3);
     QTest::qWait(200);
     EXPECT_TRUE(d->grab().save(QString::fromLocal8Bit(dir) + "/template-studio-learn.png", "PNG"));
+
+    // Locate: a night frame inside a larger window capture, the frame placed on it.
+    QImage window(900, 640, QImage::Format_RGB32);
+    window.fill(QColor(36, 38, 44));
+    const CExtBitmap& frame = d->FrameAt(2).image;
+    for (int y = 0; y < readmap::kGameH; ++y)
+        for (int x = 0; x < readmap::kGameW; ++x) {
+            const COLORREF c = frame.GetPixelColor(x, y);
+            window.setPixel(190 + x, 90 + y, qRgb(RedOf(c), GreenOf(c), BlueOf(c)));
+        }
+    CLocateFrameDlg place(window);
+    place.resize(1300, 760);
+    place.SetPlace({190, 90});
+    place.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&place));
+    QTest::qWait(200);
+    EXPECT_TRUE(place.grab().save(QString::fromLocal8Bit(dir) + "/template-studio-locate.png", "PNG"));
 }
 
 }  // namespace
