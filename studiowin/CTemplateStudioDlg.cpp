@@ -191,8 +191,8 @@ CTemplateStudioDlg::CTemplateStudioDlg(const std::string& frameDir, QWidget* par
     std::error_code ec;
     fs::create_directories(m_frameDir, ec);
     if (ec) LogWarning(LogCategory::Studio, "cannot create the frame folder " + m_frameDir + ": " + ec.message());
-    LoadFolder();
     SetStatus(QString::fromStdString(status.text));
+    LoadFolder();  // a frame that does not load says so in the status instead
     if (!m_frames.empty()) SelectFrame(0);
 }
 
@@ -503,7 +503,16 @@ bool CTemplateStudioDlg::AddFrameFile(const std::string& path) {
     if (!studio::LoadFrame(path, false, frame, error)) {
         LogWarning(LogCategory::Studio, error);
         SetStatus(QString::fromStdString(error));
-        return false;
+        // A picture whose labels do not parse is still listed, unlabelled, so that it can be
+        // labelled again here; a picture that does not load is left out.
+        studio::Frame bare;
+        std::string why;
+        if (!studio::LoadPicture(path, bare.image, why) || bare.image.GetSize().width != readmap::kGameW ||
+            bare.image.GetSize().height != readmap::kGameH)
+            return false;
+        bare.path = path;
+        bare.name = fs::path(path).filename().string();
+        frame = std::move(bare);
     }
     m_hashes.insert(HashOf(frame.image));
     m_frames.push_back(std::move(frame));

@@ -78,10 +78,17 @@ TEST_F(StudioWindowTest, ListsTheFolderAndRecordsEachDistinctCaptureOnce) {
     EXPECT_EQ(d->FrameCount(), 31);
     EXPECT_EQ(d->findChild<QLabel*>("counter")->text(), "31 frames, 30 labelled");
 
-    // Saved in the folder: a new window lists it, unlabelled.
+    // Saved in the folder: a new window lists it, unlabelled. So is a frame whose labels do not
+    // parse (its status names the file); a picture that is no frame is left out.
     d.reset();
+    WriteFile(m_frames + "/frame5_0.json", "{\"dealer\": [\"Zz\"]}");
+    WriteFile(m_frames + "/broken.bmp", "BM not really");
     auto again = Open();
     EXPECT_EQ(again->FrameCount(), 31);
+    int unlabelled = 0;
+    for (int i = 0; i < again->FrameCount(); ++i) unlabelled += again->FrameAt(i).labelled ? 0 : 1;
+    EXPECT_EQ(unlabelled, 2);
+    EXPECT_TRUE(again->StatusText().contains("frame5_0.json")) << again->StatusText().toStdString();
 
     // Opening pictures copies them in, skipping what is there already and refusing bad files.
     const std::string other = PathOf("other");
