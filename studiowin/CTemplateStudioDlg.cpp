@@ -79,6 +79,31 @@ std::uint64_t HashOf(const CExtBitmap& image) {
     return h;
 }
 
+// In the order people number frames: runs of digits compare as numbers (frame2 before frame10).
+bool NumberedBefore(const std::string& a, const std::string& b) {
+    std::size_t i = 0, j = 0;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            std::size_t ie = i, je = j;
+            while (ie < a.size() && digit(a[ie])) ++ie;
+            while (je < b.size() && digit(b[je])) ++je;
+            std::string na = a.substr(i, ie - i), nb = b.substr(j, je - j);
+            na.erase(0, std::min(na.find_first_not_of('0'), na.size()));
+            nb.erase(0, std::min(nb.find_first_not_of('0'), nb.size()));
+            if (na.size() != nb.size()) return na.size() < nb.size();
+            if (na != nb) return na < nb;
+            i = ie;
+            j = je;
+        } else {
+            if (a[i] != b[j]) return a[i] < b[j];
+            ++i;
+            ++j;
+        }
+    }
+    return a.size() - i < b.size() - j;
+}
+
 QImage ToQImage(const CExtBitmap& image) {
     const auto size = image.GetSize();
     QImage out(size.width, size.height, QImage::Format_RGB32);
@@ -492,7 +517,7 @@ void CTemplateStudioDlg::LoadFolder() {
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
         if (it->is_regular_file() && (ext == ".bmp" || ext == ".png")) paths.push_back(it->path().string());
     }
-    std::sort(paths.begin(), paths.end());
+    std::sort(paths.begin(), paths.end(), NumberedBefore);
     for (const std::string& p : paths) AddFrameFile(p);
     RefreshList();
 }
