@@ -3,7 +3,9 @@
 // player, the panel painter, and the game screen on the desktop. They must outlive the board
 // they are installed on.
 
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "app/core/HistoryHook.h"
 #include "autoplay/AutoPlayer.h"
@@ -31,7 +33,13 @@ struct BoardLayers {
         board.m_screen = std::make_shared<GameScreen>(desktop);
         // The game area comes from the game window's own contents; reads and steps pass through
         // the history hook on their way to the reader and player.
-        reader.SetCapture(GameAreaCapture(board));
+        guiThread = std::this_thread::get_id();
+        reader.SetCapture([this, capture = GameAreaCapture(board)](IDesktop& d, const Rect& rc, CExtBitmap& image,
+                                                                    int& depth) {
+            const bool ok = capture(d, rc, image, depth);
+            if (ok && std::this_thread::get_id() == guiThread && captureTap) captureTap(image);
+            return ok;
+        });
         board.SetReader(&hook);
         board.SetLocator(&locator);
         board.SetPlayer(&hook);
@@ -51,6 +59,12 @@ struct BoardLayers {
         }
         return status;
     }
+
+    // While set, every game-area capture taken on the GUI thread (the reads with auto-play off) is
+    // handed to it too (the Template Studio records them); captures on the play worker's thread
+    // never are. Set, cleared and called on the GUI thread only.
+    std::function<void(const CExtBitmap&)> captureTap;
+    std::thread::id guiThread;
 
     IDesktop& desktop;
     GameReader reader;

@@ -28,6 +28,7 @@
 #include "settings/Config.h"
 #include "settings/Paths.h"
 #include "settings/dialog/OptionsDialog.h"
+#include "studiowin/CTemplateStudioDlg.h"
 #include "settings/dialog/SoundPlayer.h"
 #include "ui/ResourceImage.h"
 #include "ui/StatusBarTicker.h"
@@ -161,6 +162,7 @@ void CTavrinDlg::BuildMenus() {
 
     QMenu* options = m_menuBar->addMenu(tr("&Options"));
     options->addAction(tr("&Program options..."), this, [this] { Dispatch(kCmdOptions); });
+    options->addAction(tr("Template Studio..."), this, [this] { OnTemplateStudio(); });
     options->addSeparator();
     m_supportItems[kCmdRequestFeature] =
         options->addAction(tr("Request a feature"), this, [this] { Dispatch(kCmdRequestFeature); });
@@ -352,6 +354,22 @@ void CTavrinDlg::OnRoomCommand(int command) {
         else
             OpenUrl(*address);
     }
+}
+
+void CTavrinDlg::OnTemplateStudio() {
+    CTemplateStudioDlg studio({}, this);
+    // The main window keeps reading while the studio is open; with Record ticked and auto-play
+    // off each distinct capture becomes a frame.
+    m_layers->captureTap = [this, &studio](const CExtBitmap& image) {
+        if (studio.Recording() && !m_loop->IsPlaying()) studio.AddCapture(image);
+    };
+    studio.exec();
+    m_layers->captureTap = nullptr;
+    // "Use this pack" writes the settings file; keep the running record in step so that a later
+    // save of the options does not put the old pack back. The pack applies at the next start.
+    ProgramOptions saved;
+    saved.Load();
+    m_options.TemplatePack = saved.TemplatePack;
 }
 
 void CTavrinDlg::OnDiagnostics() {

@@ -87,6 +87,7 @@ public:
     void OnRoomCommand(int command);
     void OnSupportCommand(int command);
     void OnDiagnostics();
+    void OnTemplateStudio();
     // Hands a web address to the desktop's browser; anything but an http(s) address is ignored.
     static void OpenUrl(const std::string& address);
     // Where the user guide ships: "doc/guide.md" beside the program (build tree), else

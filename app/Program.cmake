@@ -4,7 +4,7 @@ file(GLOB TAVRIN_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
 list(REMOVE_ITEM TAVRIN_APP_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
 tavrin_library(tavrin_app SOURCES ${TAVRIN_APP_SOURCES}
   DEPS tavrin_control tavrin_board tavrin_ui tavrin_settings_dialog tavrin_settings tavrin_statistics
-       tavrin_autoplay tavrin_capture tavrin_studio tavrin_vision tavrin_x11 tavrin_log Qt6::Widgets)
+       tavrin_autoplay tavrin_capture tavrin_studiowin tavrin_studio tavrin_vision tavrin_x11 tavrin_log Qt6::Widgets)
 set_target_properties(tavrin_app PROPERTIES AUTOMOC ON)
 
 add_executable(tavrin ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)

@@ -1,0 +1,143 @@
+#pragma once
+// The Template Studio window: the studio library (studio/) behind a dialog. It keeps a folder of
+// 510 x 500 game-area frames, shows each frame with the reading map's places over it and what the
+// current pack reads there, edits the frame's labels (NAME.json beside it), learns a pack from the
+// labelled frames, checks a pack against them, saves the learnt pack and makes it the program's
+// TemplatePack.
+//
+// Every action is also a public method so that the main window's capture and the tests drive the
+// same code as the buttons. Failures end up in the status line and the log, never in a crash.
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "capture/TemplateSet.h"
+#include "studio/Frames.h"
+#include "studio/Learn.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QSpinBox;
+class QTableWidget;
+
+namespace tavrin {
+
+class CTemplateStudioDlg : public QDialog {
+    Q_OBJECT
+public:
+    // Asked before anything existing is overwritten; true lets it go ahead. The default asks the
+    // user in a message box.
+    using Confirm = std::function<bool(const QString& question)>;
+
+    // `frameDir` empty: DefaultFrameDir(). The folder is created when missing and its frames are
+    // listed at once.
+    explicit CTemplateStudioDlg(const std::string& frameDir = {}, QWidget* parent = nullptr);
+    ~CTemplateStudioDlg() override;
+
+    // $XDG_DATA_HOME/tavrin/studio/frames (~/.local/share when unset).
+    static std::string DefaultFrameDir();
+
+    void SetConfirm(Confirm confirm) { m_confirm = std::move(confirm); }
+
+    const std::string& FrameDir() const { return m_frameDir; }
+    int FrameCount() const { return static_cast<int>(m_frames.size()); }
+    const studio::Frame& FrameAt(int i) const { return m_frames.at(static_cast<std::size_t>(i)); }
+    QString StatusText() const;
+
+    // Whether "Record" is ticked: the main window then hands its captures to AddCapture.
+    bool Recording() const;
+    void SetRecording(bool on);
+
+    // Saves a game-area capture into the frame folder unless a frame with the same pixels is
+    // there already. True when a new frame was added; a capture of the wrong size is refused.
+    bool AddCapture(const CExtBitmap& image);
+    // Copies pictures (with their NAME.json when there is one) into the frame folder, skipping
+    // duplicates. Returns how many were added; `error` lists the ones refused.
+    int AddPictures(const std::vector<std::string>& paths, std::string& error);
+
+    // Selects a frame: shows it, what the pack reads there, and fills the label form from its
+    // labels, or from the read when it has none.
+    void SelectFrame(int index);
+    int SelectedFrame() const { return m_selected; }
+    // The form field that labels what the frame shows at game-area point (x, y): a card box, a
+    // sign's check box or an amount; nullptr off every place. Clicking the frame view focuses it
+    // (opening a card's rank/suit list, toggling a sign).
+    QWidget* FormFieldAt(int x, int y) const;
+
+    // The label form's content, and writes it as the selected frame's NAME.json.
+    studio::TableFields FormLabels() const;
+    bool SaveLabels();
+
+    // Learns from the labelled frames into a temporary pack, which then reads the frames (the
+    // template table, Check, Save). False when no frame is labelled.
+    bool LearnPack();
+    bool HasLearnt() const { return m_learnt != nullptr; }
+    const studio::LearnReport* Learnt() const { return m_learnt.get(); }
+    // Reads the labelled frames with the learnt pack (or the current one before Learn) and lists
+    // every misread field. Returns the report's lines.
+    studio::CheckReport CheckPack();
+
+    // Cuts the anchor from a capture of the whole game window whose game area's top-left is
+    // (x, y); Save as pack writes it with the learnt templates. False with `error` when the area
+    // does not fit or the cut is not unique in the capture.
+    bool CutAnchorAt(const CExtBitmap& window, int x, int y, std::string& error);
+    bool HasAnchor() const { return !m_anchor.empty(); }
+
+    // Writes the learnt pack (and the anchor, when cut) into `dir`. A folder that already holds anything is only written
+    // after the confirmation agrees. False with `error` (nothing written) otherwise.
+    bool SaveAsPack(const std::string& dir, std::string& error);
+    // Writes TemplatePack=`setting` into the settings file; it applies at the next start.
+    bool UsePack(const std::string& setting, std::string& error);
+
+private:
+    void BuildUi();
+    void LoadFolder();
+    bool AddFrameFile(const std::string& path);
+    void RefreshList();
+    void ShowFrame();
+    void FillForm(const studio::TableFields& fields);
+    void FillTemplates();
+    void ShowTemplate(int row);
+    void SetStatus(const QString& text);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    std::string m_frameDir;
+    std::vector<studio::Frame> m_frames;
+    std::set<std::uint64_t> m_hashes;
+    int m_selected = -1;
+    std::shared_ptr<const TemplateSet> m_current;  // what the program reads with now
+    std::shared_ptr<const TemplateSet> m_reading;  // the learnt set once learnt, else m_current
+    std::unique_ptr<studio::LearnReport> m_learnt;
+    Confirm m_confirm;
+    std::vector<std::uint8_t> m_anchor;  // BMP file bytes of the cut anchor
+
+    QCheckBox* m_record = nullptr;
+    QListWidget* m_list = nullptr;
+    QLabel* m_counter = nullptr;
+    QLabel* m_picture = nullptr;
+    QPlainTextEdit* m_read = nullptr;
+    struct CardRowUi {
+        QCheckBox* labelled = nullptr;
+        std::vector<QComboBox*> cards;
+    };
+    std::vector<CardRowUi> m_rows;  // dealer, player, left, right, sleeve
+    std::vector<QCheckBox*> m_flags;  // onTable, betting, hit, stand, doubleOffered, newShoe
+    std::vector<QSpinBox*> m_amounts;  // betAmount, chipIndex, totalWon, badgeAmount
+    QComboBox* m_screen = nullptr;
+    QTableWidget* m_templates = nullptr;
+    QLabel* m_templatePicture = nullptr;
+    QLabel* m_templateInfo = nullptr;
+    QListWidget* m_misreads = nullptr;
+    QLabel* m_status = nullptr;
+};
+
+}  // namespace tavrin

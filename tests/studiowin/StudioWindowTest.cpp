@@ -1,0 +1,306 @@
+// The Template Studio window over a folder of night frames (a skin the built-in templates do not
+// read): it lists and records frames without duplicates, its label form round-trips through
+// NAME.json, Learn makes a pack that Check finds right until a label is wrong, Save never writes
+// over an existing pack unless confirmed, and Use writes TemplatePack.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "capture/ReadingMap.h"
+#include "settings/Config.h"
+#include "settings/ProgramOptions.h"
+#include "studio/Pack.h"
+#include "studiowin/CLocateFrameDlg.h"
+#include "studiowin/CTemplateStudioDlg.h"
+#include "tests/settings/TempDir.h"
+#include "tests/studio/StudioFrames.h"
+
+namespace tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& App() {
+    static int argc = 1;
+    static char arg0[] = "test_studio_window";
+    static char* argv[] = {arg0, nullptr};
+    static QApplication* s_app = new QApplication(argc, argv);
+    return *s_app;
+}
+
+class StudioWindowTest : public test::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        App();
+        CConfig::SetDefaultPath(PathOf("Tavrin.ini"));
+        m_frames = PathOf("frames");
+        testing::WriteFrames(testing::MakeFrames("night", 30, 5), m_frames);
+    }
+    void TearDown() override {
+        CConfig::SetDefaultPath("");
+        TempDirTest::TearDown();
+    }
+    std::unique_ptr<CTemplateStudioDlg> Open() {
+        auto d = std::make_unique<CTemplateStudioDlg>(m_frames);
+        d->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+        return d;
+    }
+    static int Misreads(const studio::CheckReport& r) { return static_cast<int>(r.lines.size()); }
+    std::string m_frames;
+};
+
+TEST_F(StudioWindowTest, ListsTheFolderAndRecordsEachDistinctCaptureOnce) {
+    auto d = Open();
+    ASSERT_EQ(d->FrameCount(), 30);
+    EXPECT_EQ(d->findChild<QLabel*>("counter")->text(), "30 frames, 30 labelled");
+
+    std::vector<studio::Frame> fresh = testing::MakeFrames("night", 1, 99);
+    EXPECT_TRUE(d->AddCapture(fresh[0].image));
+    EXPECT_FALSE(d->AddCapture(fresh[0].image)) << "same pixels twice";
+    EXPECT_FALSE(d->AddCapture(d->FrameAt(0).image)) << "a frame already in the folder";
+    CExtBitmap small;
+    ASSERT_TRUE(small.Create(100, 100));
+    EXPECT_FALSE(d->AddCapture(small)) << "not a game-area capture";
+    EXPECT_EQ(d->FrameCount(), 31);
+    EXPECT_EQ(d->findChild<QLabel*>("counter")->text(), "31 frames, 30 labelled");
+
+    // Saved in the folder: a new window lists it, unlabelled. So is a frame whose labels do not
+    // parse (its status names the file); a picture that is no frame is left out.
+    d.reset();
+    WriteFile(m_frames + "/frame5_0.json", "{\"dealer\": [\"Zz\"]}");
+    WriteFile(m_frames + "/broken.bmp", "BM not really");
+    auto again = Open();
+    EXPECT_EQ(again->FrameCount(), 31);
+    int unlabelled = 0;
+    for (int i = 0; i < again->FrameCount(); ++i) unlabelled += again->FrameAt(i).labelled ? 0 : 1;
+    EXPECT_EQ(unlabelled, 2);
+    EXPECT_TRUE(again->StatusText().contains("frame5_0.json")) << again->StatusText().toStdString();
+
+    // Opening pictures copies them in, skipping what is there already and refusing bad files.
+    const std::string other = PathOf("other");
+    testing::WriteFrames(testing::MakeFrames("night", 2, 77), other);
+    WriteFile(PathOf("junk.png"), "not a picture");
+    std::string error;
+    const auto listed = [&](const std::string& dir) {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".bmp") out.push_back(e.path().string());
+        return out;
+    };
+    std::vector<std::string> paths = listed(other);
+    paths.push_back(listed(m_frames).front());
+    paths.push_back(PathOf("junk.png"));
+    EXPECT_EQ(again->AddPictures(paths, error), 2);
+    EXPECT_NE(error.find("junk.png"), std::string::npos) << error;
+    EXPECT_EQ(again->FrameCount(), 33);
+}
+
+TEST_F(StudioWindowTest, TheLabelFormRoundTripsThroughTheFramesJson) {
+    auto d = Open();
+    d->SelectFrame(3);
+    const studio::TableFields labels = d->FrameAt(3).labels;
+    int labelled = 0;
+    EXPECT_TRUE(studio::Compare(d->FormLabels(), labels, labelled).empty());
+    EXPECT_GT(labelled, 10);
+
+    // Edit the bet and save: the file beside the frame says the new amount.
+    auto* bet = d->findChild<QSpinBox*>("betAmount");
+    ASSERT_NE(bet, nullptr);
+    bet->setValue(labels.betAmount.value_or(0) + 7);
+    ASSERT_TRUE(d->SaveLabels());
+    studio::Frame reloaded;
+    std::string error;
+    ASSERT_TRUE(studio::LoadFrame(d->FrameAt(3).path, true, reloaded, error)) << error;
+    EXPECT_EQ(reloaded.labels.betAmount, labels.betAmount.value_or(0) + 7);
+    EXPECT_EQ(reloaded.labels.dealer.has_value(), labels.dealer.has_value());
+
+    // "not labelled" leaves the key out.
+    bet->setValue(bet->minimum());
+    ASSERT_TRUE(d->SaveLabels());
+    ASSERT_TRUE(studio::LoadFrame(d->FrameAt(3).path, true, reloaded, error)) << error;
+    EXPECT_FALSE(reloaded.labels.betAmount.has_value());
+
+    // An unlabelled frame's form is filled from what the pack reads.
+    std::vector<studio::Frame> fresh = testing::MakeFrames("classic", 1, 3);
+    ASSERT_TRUE(d->AddCapture(fresh[0].image));
+    d->SelectFrame(d->FrameCount() - 1);
+    EXPECT_TRUE(studio::Compare(d->FormLabels(), fresh[0].labels, labelled).empty());
+}
+
+TEST_F(StudioWindowTest, AClickOnAPlaceOfTheFrameGoesToItsLabel) {
+    auto d = Open();
+    d->SelectFrame(0);
+    using namespace readmap;
+    const auto& hit = At(kHitMark).places.front();
+    struct Case {
+        int x, y;
+        const char* field;  // "" for none
+    } cases[] = {
+        {kPlayerRow.glyphX + 1, kPlayerRow.glyphY + 2, "player0"},
+        {kPlayerRow.glyphX + 2 * kPlayerRow.step + 1, kPlayerRow.glyphY + kPipDY + 2, "player2"},
+        {kDealerRow.glyphX + 6 * kDealerRow.step + 1, kDealerRow.glyphY + 1, "dealer6"},
+        {kRightRow.glyphX + 1, kRightRow.glyphY + 1, "right0"},
+        {kSleeveGlyphX + 1, kSleeveGlyphY + 1, "sleeve0"},
+        {kBetField.drawX + 1, kBetField.y + 2, "betAmount"},
+        {hit.x + 1, hit.y + 1, "hit"},
+        {2, 2, ""},
+    };
+    for (const Case& c : cases) {
+        QWidget* field = d->FormFieldAt(c.x, c.y);
+        EXPECT_EQ(field ? field->objectName().toStdString() : std::string(), c.field) << c.x << "," << c.y;
+    }
+
+    // Clicking the hit button's place in the view flips the label between shown and not shown.
+    auto* hitBox = d->findChild<QCheckBox*>("hit");
+    const Qt::CheckState before = hitBox->checkState();
+    QTest::mouseClick(d->findChild<QLabel*>("frameView"), Qt::LeftButton, Qt::NoModifier,
+                      QPoint((hit.x + 1) * 2, (hit.y + 1) * 2));
+    EXPECT_NE(hitBox->checkState(), before);
+    EXPECT_NE(hitBox->checkState(), Qt::PartiallyChecked);
+}
+
+TEST_F(StudioWindowTest, LearnsAPackThatCheckFindsRightUntilALabelIsWrong) {
+    auto d = Open();
+    // The built-in templates do not read night.
+    EXPECT_GT(Misreads(d->CheckPack()), 0);
+
+    ASSERT_TRUE(d->LearnPack());
+    const studio::LearnReport& r = *d->Learnt();
+    EXPECT_GT(r.learnt.size(), 20u);
+    auto* table = d->findChild<QTableWidget*>("templates");
+    EXPECT_EQ(table->rowCount(),
+              static_cast<int>(r.learnt.size() + r.collisions.size() + r.tooFew.size() + r.missing.size()));
+    EXPECT_EQ(table->item(0, 1)->text(), "learnt");
+
+    const studio::CheckReport good = d->CheckPack();
+    EXPECT_EQ(Misreads(good), 0) << good.lines.front();
+    EXPECT_EQ(good.right, good.total);
+
+    // A wrong label shows up as that frame's misread.
+    d->SelectFrame(4);
+    auto* bet = d->findChild<QSpinBox*>("betAmount");
+    bet->setValue(bet->value() + 1);
+    ASSERT_TRUE(d->SaveLabels());
+    const studio::CheckReport bad = d->CheckPack();
+    ASSERT_EQ(Misreads(bad), 1);
+    EXPECT_EQ(bad.lines[0].rfind(d->FrameAt(4).name, 0), 0u) << bad.lines[0];
+    EXPECT_NE(bad.lines[0].find("betAmount"), std::string::npos) << bad.lines[0];
+}
+
+TEST_F(StudioWindowTest, SavesAPackButNeverOverAnExistingOneWithoutConfirmation) {
+    auto d = Open();
+    std::string error;
+    EXPECT_FALSE(d->SaveAsPack(PathOf("packs/early"), error)) << "nothing learnt yet";
+    ASSERT_TRUE(d->LearnPack());
+
+    int asked = 0;
+    bool answer = false;
+    d->SetConfirm([&](const QString&) {
+        ++asked;
+        return answer;
+    });
+    // The anchor cut from a window capture with the game area at (40, 30) goes into the pack.
+    CExtBitmap window;
+    ASSERT_TRUE(window.Create(800, 700, 0x00303030));
+    for (int y = 0; y < readmap::kGameH; ++y)
+        for (int x = 0; x < readmap::kGameW; ++x) window.SetPixelColor(40 + x, 30 + y, d->FrameAt(0).image.GetPixelColor(x, y));
+    EXPECT_FALSE(d->CutAnchorAt(window, 400, 300, error)) << "the game area does not fit there";
+    EXPECT_FALSE(d->HasAnchor());
+    ASSERT_TRUE(d->CutAnchorAt(window, 40, 30, error)) << error;
+
+    const std::string dir = PathOf("packs/mine");
+    ASSERT_TRUE(d->SaveAsPack(dir, error)) << error;
+    EXPECT_TRUE(fs::exists(dir + "/" + std::to_string(readmap::kAnchorImage) + ".bmp"));
+    EXPECT_EQ(asked, 0) << "a new folder needs no confirmation";
+    TemplateSet set;
+    studio::PackManifest manifest;
+    ASSERT_TRUE(studio::LoadPack(dir, set, manifest, error)) << error;
+    EXPECT_EQ(manifest.name, "mine");
+    EXPECT_EQ(manifest.frames.size(), 30u);
+
+    WriteFile(dir + "/pack.json", "sentinel");
+    EXPECT_FALSE(d->SaveAsPack(dir, error));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(ReadFile(dir + "/pack.json"), "sentinel");
+
+    answer = true;
+    EXPECT_TRUE(d->SaveAsPack(dir, error)) << error;
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(studio::LoadPack(dir, set, manifest, error)) << error;
+
+    // Use this pack: the setting is written and applies at the next start.
+    ASSERT_TRUE(d->UsePack(dir, error)) << error;
+    ProgramOptions options;
+    options.Load();
+    EXPECT_EQ(options.TemplatePack, dir);
+    EXPECT_TRUE(d->StatusText().contains("next start")) << d->StatusText().toStdString();
+}
+
+TEST_F(StudioWindowTest, TheFrameIsPlacedOnAWindowCaptureByKeysAndStaysInside) {
+    QImage window(800, 700, QImage::Format_RGB32);
+    window.fill(Qt::darkGray);
+    CLocateFrameDlg place(window);
+    place.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&place));
+    place.SetPlace({40, 30});
+    QTest::keyClick(&place, Qt::Key_Right);
+    QTest::keyClick(&place, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(place.Place(), QPoint(41, 40));
+    QTest::keyClick(&place, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(&place, Qt::Key_Up);
+    EXPECT_EQ(place.Place(), QPoint(31, 39));
+    place.SetPlace({1000, -5});
+    EXPECT_EQ(place.Place(), QPoint(800 - readmap::kGameW, 0));
+}
+
+// The guide's pictures: the Label tab on a frame, and the Templates tab after Learn and Check.
+TEST_F(StudioWindowTest, GuidePictures) {
+    const char* dir = std::getenv("TAVRIN_STUDIO_PICTURES");
+    if (dir == nullptr) GTEST_SKIP() << "set TAVRIN_STUDIO_PICTURES=DIR to write the guide's pictures";
+    auto d = Open();
+    d->resize(1400, 860);
+    d->SelectFrame(2);
+    QTest::qWait(200);
+    EXPECT_TRUE(d->grab().save(QString::fromLocal8Bit(dir) + "/template-studio.png", "PNG"));
+    ASSERT_TRUE(d->LearnPack());
+    d->CheckPack();
+    auto* table = d->findChild<QTableWidget*>("templates");
+    d->findChild<QTabWidget*>("tabs")->setCurrentIndex(1);
+    table->selectRow(3);
+    QTest::qWait(200);
+    EXPECT_TRUE(d->grab().save(QString::fromLocal8Bit(dir) + "/template-studio-learn.png", "PNG"));
+
+    // Locate: a night frame inside a larger window capture, the frame placed on it.
+    QImage window(900, 640, QImage::Format_RGB32);
+    window.fill(QColor(36, 38, 44));
+    const CExtBitmap& frame = d->FrameAt(2).image;
+    for (int y = 0; y < readmap::kGameH; ++y)
+        for (int x = 0; x < readmap::kGameW; ++x) {
+            const COLORREF c = frame.GetPixelColor(x, y);
+            window.setPixel(190 + x, 90 + y, qRgb(RedOf(c), GreenOf(c), BlueOf(c)));
+        }
+    CLocateFrameDlg place(window);
+    place.resize(1300, 760);
+    place.SetPlace({190, 90});
+    place.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&place));
+    QTest::qWait(200);
+    EXPECT_TRUE(place.grab().save(QString::fromLocal8Bit(dir) + "/template-studio-locate.png", "PNG"));
+}
+
+}  // namespace
+}  // namespace tavrin
