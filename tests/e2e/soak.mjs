@@ -49,7 +49,7 @@ function readNumber(file, key) {
 }
 
 /** One sample of the program's resources. */
-function sample(pid, env) {
+function sample(pid, win, env) {
   const rssKb = readNumber(`/proc/${pid}/status`, 'VmRSS:');
   let fds = NaN;
   try {
@@ -58,14 +58,21 @@ function sample(pid, env) {
   // Segments whose creator is the program: ipcs -m -p lists "shmid owner cpid lpid".
   const ipcs = spawnSync('ipcs', ['-m', '-p'], { encoding: 'utf8' }).stdout ?? '';
   const segments = ipcs.split('\n').filter((l) => /^\s*\d+/.test(l) && l.trim().split(/\s+/)[2] === String(pid)).length;
-  // xrestop in batch mode prints one block per client; a client names its PID when the server
-  // knows it. The program has two connections (the toolkit's and the desktop layer's): summed.
+  // xrestop in batch mode prints one block per client. A block is the program's when it names
+  // the program's PID (where the server knows client PIDs) or when its resource range holds the
+  // program's window (Xvfb reports no PIDs). Summed over the blocks found.
   const xr = spawnSync('xrestop', ['-b', '-m', '1'], { env, encoding: 'utf8', timeout: 10000 }).stdout ?? '';
   let pixmaps = 0;
-  for (const block of xr.split(/\n(?=res-base)/)) {
+  for (const block of xr.split(/\n(?=\d+ - )/)) {
     const p = /PID:\s*(\d+)/.exec(block);
-    const n = /pixmaps:\s*(\d+)/.exec(block);
-    if (p && n && p[1] === String(pid)) pixmaps += Number(n[1]);
+    const base = /res_base\s*:\s*(0x[0-9a-f]+|\d+)/i.exec(block);
+    const mask = /res_mask\s*:\s*(0x[0-9a-f]+|\d+)/i.exec(block);
+    const n = /pixmaps\s*:\s*(\d+)/.exec(block);
+    if (!n) continue;
+    const ours =
+      (p && p[1] === String(pid)) ||
+      (base && mask && win && (BigInt(win) & ~BigInt(mask[1])) === BigInt(base[1]));
+    if (ours) pixmaps += Number(n[1]);
   }
   return { rssMb: rssKb / 1024, fds, segments, pixmaps };
 }
@@ -91,7 +98,7 @@ try {
   const pid = session.program.child.pid;
   for (let next = SAMPLE_EVERY; next <= hands; next += SAMPLE_EVERY) {
     await session.waitForPlay(`${next} hands`, (s) => s.hands >= next, 30 * 60000);
-    const s = { hands: next, ...sample(pid, session.env) };
+    const s = { hands: next, ...sample(pid, session.win, session.env) };
     samples.push(s);
     log(`hands ${next}: ${s.rssMb.toFixed(1)} MB, ${s.fds} fds, ${s.segments} segments, ${s.pixmaps} pixmaps`);
   }
