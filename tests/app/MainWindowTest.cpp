@@ -285,8 +285,11 @@ TEST_F(MainWindow, AboutWithoutAddressesShowsNoLinks) {
     about.m_openUrl = [&](const std::string& a) { pages.push_back(a); };
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
-    for (QLabel* label : about.findChildren<QLabel*>())
-        if (label->text() == "Website" || label->text() == "Contact") EXPECT_FALSE(label->isVisible());
+    for (QLabel* label : about.findChildren<QLabel*>()) {
+        if (label->text() == "Website" || label->text() == "Contact") {
+            EXPECT_FALSE(label->isVisible());
+        }
+    }
     QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(about.width() / 4, about.height() * 45 / 100));
     QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(about.width() * 3 / 4, about.height() * 45 / 100));
     EXPECT_TRUE(pages.empty());

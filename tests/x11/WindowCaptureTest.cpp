@@ -186,7 +186,9 @@ TEST_F(WindowCaptureTest, GoneHiddenAndResizedWindowsKeepTheContract) {
         const WindowCapture r = desktop->CaptureWindow(resized, area, image);
         ASSERT_NE(r, WindowCapture::NotAWindow);
         (r == WindowCapture::Captured ? captured : failed)++;
-        if (r == WindowCapture::Captured) ASSERT_EQ(image.pixels.size(), 400u * 300u * 4u);
+        if (r == WindowCapture::Captured) {
+            ASSERT_EQ(image.pixels.size(), 400u * 300u * 4u);
+        }
     }
     done = true;
     resizer.join();
@@ -217,7 +219,9 @@ TEST_F(WindowCaptureTest, ChurnLeavesNoPixmapOrSegmentBehind) {
     }
     apps->Sync();
     desktop->IsWindow(1);  // a round trip: the server has handled every request of the desktop
-    if (pixmapsBefore >= 0) EXPECT_EQ(apps->ClientPixmapCount(self), pixmapsBefore);
+    if (pixmapsBefore >= 0) {
+        EXPECT_EQ(apps->ClientPixmapCount(self), pixmapsBefore);
+    }
     EXPECT_EQ(OurSegments(), segmentsBefore);
 }
 
