@@ -93,6 +93,7 @@ function programLog(stateHome) {
 async function caseCovered(session) {
   await session.open();
   const stateHome = path.join(artifacts, 'state');
+  fs.rmSync(stateHome, { recursive: true, force: true }); // the log of this run only
   session.env = { ...session.env, XDG_STATE_HOME: stateHome };
   await session.startProgram();
   await session.pressStart();
@@ -197,6 +198,7 @@ async function caseWeston(session) {
   // so that X coordinates (the program's clicks, its covered-point check) match what weston shows.
   await session.open({ useDisplay: weston.display, at: { x: 20, y: 20 } });
   const stateHome = path.join(artifacts, 'state');
+  fs.rmSync(stateHome, { recursive: true, force: true }); // the log of this run only
   session.env = { ...weston.env, XDG_STATE_HOME: stateHome };
   session.desktop.env = weston.env;
   session.desktop.capture = perWindowCapture(session);
