@@ -222,6 +222,7 @@ void ControlLoop::ApplyButtonStates() {
 
 void ControlLoop::OnStartStop() {
     if (m_bPlaying) {
+        LogInfo(LogCategory::AutoPlay, "auto-play stopped: Stop was pressed");
         StopPlaying();
         return;
     }
@@ -291,9 +292,11 @@ void ControlLoop::OnSupervise() {
     if (m_board.m_nStepCount.exchange(0) > 0) {
         RefreshBoard();
         if (m_board.m_bRoundOver && !m_board.m_bPlayAgain) {
+            LogInfo(LogCategory::AutoPlay, "auto-play stopped: the round is over");
             StopPlaying();
             m_board.m_bRoundOver = false;
         } else if (GameWindowGone()) {
+            LogInfo(LogCategory::AutoPlay, "auto-play stopped: the game window is gone, hidden or minimised");
             StopPlaying();
             m_board.m_bRoundOver = false;
         }

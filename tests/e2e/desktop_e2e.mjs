@@ -11,18 +11,19 @@
 //   plan throughout.
 // weston: on the XWayland display of a weston nested in a private Xvfb, Chromium started with
 //   --ozone-platform=x11 in a Wayland session; the program must play 10 hands with no wrong
-//   action. The root window of XWayland cannot be copied, so the test reads the program's
-//   window by itself (xwd -id) to find its buttons.
+//   action. The root window of XWayland cannot be copied: the test finds the program's Start on
+//   weston's output (the host display) and presses it with weston's pointer.
 //
-// Exits 77 (skipped) while the program is not built. Prints "N passed, N failed" at the end.
+// Exits 77 (skipped) while the program is not built, and the weston case while weston or
+// Xwayland is not installed. Prints "N passed, N failed" at the end.
 
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { spawn, execFileSync } from 'node:child_process';
+import { spawn, spawnSync, execFileSync } from 'node:child_process';
 import { CHROMIUM, CHROMIUM_FLAGS } from './lib/browser.mjs';
 import { Session, ROOT, DEFAULT_SETTINGS, sleep, waitFor, encodePng } from './lib/session.mjs';
-import { decodeXwd } from './lib/x11.mjs';
+import { Desktop, decodeXwd, readBmp, findTemplate } from './lib/x11.mjs';
 
 const SKIP = 77;
 const args = Object.fromEntries(
@@ -38,6 +39,14 @@ for (const need of [program, cover]) {
   if (!fs.existsSync(need)) {
     console.log(`SKIP: ${need} is not built yet`);
     process.exit(SKIP);
+  }
+}
+if (which === 'weston') {
+  for (const tool of ['weston', 'Xwayland']) {
+    if (spawnSync('sh', ['-c', `command -v ${tool}`]).status !== 0) {
+      console.log(`SKIP: ${tool} is not installed`);
+      process.exit(SKIP);
+    }
   }
 }
 if (!fs.existsSync(CHROMIUM) || !fs.existsSync(path.join(ROOT, 'practice/node_modules/playwright-core'))) {
@@ -84,6 +93,7 @@ function programLog(stateHome) {
 async function caseCovered(session) {
   await session.open();
   const stateHome = path.join(artifacts, 'state');
+  fs.rmSync(stateHome, { recursive: true, force: true }); // the log of this run only
   session.env = { ...session.env, XDG_STATE_HOME: stateHome };
   await session.startProgram();
   await session.pressStart();
@@ -164,44 +174,67 @@ function perWindowCapture(session) {
   };
 }
 
+/** The centre of the first of the program's button faces that weston's output shows, or null. */
+function findOnOutput(host, ids) {
+  const shot = host.capture();
+  for (const id of ids) {
+    const face = readBmp(path.join(ROOT, 'res/bitmaps', `${id}.bmp`));
+    const at = findTemplate(shot, face, { x: 0, y: 0, width: shot.width, height: shot.height });
+    if (at) return { x: at.x + face.width / 2, y: at.y + face.height / 2 };
+  }
+  return null;
+}
+
 async function caseWeston(session) {
   const weston = await startWeston();
   session.weston = weston;
   CHROMIUM_FLAGS.push('--ozone-platform=x11');
   process.env.WAYLAND_DISPLAY = weston.env.WAYLAND_DISPLAY;
   process.env.XDG_RUNTIME_DIR = weston.env.XDG_RUNTIME_DIR;
-  await session.open({ useDisplay: weston.display });
-  session.env = weston.env;
+  // weston's window manager shows an X window where the X server keeps it only when the client
+  // asked for a place as it mapped the window (a place of 0,0 counts as none). A window weston
+  // places itself sits in the X tree at another offset inside its frame than weston draws it, and
+  // moves requested after the map are ignored. Both windows ask for places apart from each other,
+  // so that X coordinates (the program's clicks, its covered-point check) match what weston shows.
+  await session.open({ useDisplay: weston.display, at: { x: 20, y: 20 } });
+  const stateHome = path.join(artifacts, 'state');
+  fs.rmSync(stateHome, { recursive: true, force: true }); // the log of this run only
+  session.env = { ...weston.env, XDG_STATE_HOME: stateHome };
   session.desktop.env = weston.env;
   session.desktop.capture = perWindowCapture(session);
-  await session.startProgram();
-  // weston places new windows where it likes and takes no activation request from an X client:
-  // its window switcher (Super+Tab) brings the program up when the browser lies over it. The
-  // program's own picture shows the STOP face once a click on Start got through.
+  await session.startProgram(['-geometry', '+1250+60']);
+  // weston takes no activation request from an X client, so the program may lie under the
+  // browser. Start is pressed the way the session's user presses it: with weston's own pointer
+  // (the host display's), at the place weston shows the button on its output.
+  const hostEnv = { ...process.env, DISPLAY: weston.host };
+  const host = new Desktop(hostEnv);
   let started = false;
   for (let attempt = 0; attempt < 6 && !started; attempt += 1) {
-    const btn = session.findFace([56, 54, 55]);
-    if (!btn) throw new Error('the program window shows no Start button');
-    session.desktop.click(btn.x, btn.y);
-    session.desktop.move(btn.x, btn.y + 200);
-    for (let i = 0; i < 8 && !started; i += 1) {
+    const btn = findOnOutput(host, [56, 54, 55]);
+    if (!btn) {
+      fs.writeFileSync(path.join(artifacts, 'weston-output.png'), encodePng(host.capture()));
+      throw new Error('weston shows no Start button of the program');
+    }
+    log(`Start at (${btn.x}, ${btn.y}) on weston's output`);
+    host.click(btn.x, btn.y);
+    host.move(btn.x, btn.y + 200);
+    // The program brings the browser up before each step, and weston then shows it over the
+    // program's button: the program's log says whether the press took.
+    for (let i = 0; i < 40 && !started; i += 1) {
       await sleep(250);
-      started = session.findFace([70, 71, 72]) !== null;
+      started = programLog(stateHome).includes('status: Playing');
     }
-    if (!started) {
-      log('Start did not take: the switcher brings the program up');
-      session.desktop.key('super+Tab');
-      await sleep(800);
-    }
+    if (!started) log('Start did not take yet');
   }
   if (!started) {
-    // The host display shows weston's output: what a user of that session would see.
-    const shot = decodeXwd(execFileSync('xwd', ['-root', '-silent'], { env: { ...process.env, DISPLAY: weston.host }, maxBuffer: 64 << 20 }));
-    fs.writeFileSync(path.join(artifacts, 'weston-output.png'), encodePng(shot));
+    fs.writeFileSync(path.join(artifacts, 'weston-output.png'), encodePng(host.capture()));
     throw new Error('the program did not start auto-play');
   }
   await session.waitForPlay('10 hands', (s) => s.hands >= 10, 10 * 60000);
   await judge(session);
+  // A click of its own that landed on its own window would show as a stop nobody asked for.
+  const stop = programLog(stateHome).match(/auto-play stopped: .*/);
+  if (stop) throw new Error(`the program stopped by itself: ${stop[0]}`);
 }
 
 const cases = { covered: caseCovered, weston: caseWeston };

@@ -64,9 +64,10 @@ export class Session {
 
   /**
    * Starts the display (own Xvfb unless useDisplay names one), the server and the browser at
-   * the table. query: the page's settings; zoomed: start the page at 125 % and scrolled.
+   * the table. query: the page's settings; zoomed: start the page at 125 % and scrolled;
+   * at: the browser window's top-left corner.
    */
-  async open({ query = 'hands=12&seed=20261212&result=1600&badge=3000', zoomed = false, useDisplay = null } = {}) {
+  async open({ query = 'hands=12&seed=20261212&result=1600&badge=3000', zoomed = false, useDisplay = null, at = { x: 0, y: 0 } } = {}) {
     if (useDisplay) this.env = { ...process.env, DISPLAY: useDisplay };
     else {
       this.display = await startDisplay();
@@ -75,7 +76,7 @@ export class Session {
     this.desktop = new Desktop(this.env);
     const { listen } = await import(path.join(ROOT, 'practice/server.mjs'));
     this.server = await listen(0);
-    this.browser = await launchBrowser(this.env, `${this.server.url}?${query}`, { x: 0, y: 0, width: 1150, height: 1000 });
+    this.browser = await launchBrowser(this.env, `${this.server.url}?${query}`, { ...at, width: 1150, height: 1000 });
     this.page = this.browser.page;
     await this.page.waitForFunction(() => window.practice?.ready === true, null, { timeout: 20000 });
     [this.browserWin] = await waitFor('the browser window', () => this.desktop.someWindows('Practice'), 15000);
@@ -90,8 +91,11 @@ export class Session {
     }
   }
 
-  /** The program in a folder of its own, so that its settings file is the prepared one. */
-  async startProgram() {
+  /**
+   * The program in a folder of its own, so that its settings file is the prepared one. args: its
+   * command line (Qt's own options included).
+   */
+  async startProgram(args = []) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrin-e2e-prog-'));
     const exe = path.join(dir, 'tavrin');
     fs.copyFileSync(this.programPath, exe);
@@ -99,7 +103,7 @@ export class Session {
     const lines = ['[OPTIONS]', ...Object.entries(this.settings).map(([k, v]) => `${k}=${v}`), ''];
     fs.writeFileSync(path.join(dir, 'Tavrin.ini'), lines.join('\n'));
     const out = fs.openSync(path.join(this.artifacts, 'program.log'), 'w');
-    const child = spawn(exe, [], { cwd: dir, env: this.env, stdio: ['ignore', out, out] });
+    const child = spawn(exe, args, { cwd: dir, env: this.env, stdio: ['ignore', out, out] });
     const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal, at: Date.now() })));
     this.program = { child, dir, exited };
     [this.win] = await waitFor('the program window', () => this.desktop.someWindows('^Tavrin'), 20000);
