@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "capture/GameScreen.h"
+#include "capture/ReadingMap.h"
 
 namespace tavrin {
 
@@ -155,10 +156,11 @@ DiagnosticReport RunDiagnostics(IDesktop* desktop, const SessionInfo& session, b
         int ox = 0, oy = 0;
         screen.GetOrigin(ox, oy);
         if (located) {
-            const Rect area{gameInfo->rect.left + ox - 137, gameInfo->rect.top + oy - 41,
-                            gameInfo->rect.left + ox - 137 + 510, gameInfo->rect.top + oy - 41 + 500};
+            const int left = gameInfo->rect.left + ox - readmap::kAnchorX;
+            const int top = gameInfo->rect.top + oy - readmap::kAnchorY;
+            const Rect area{left, top, left + readmap::kGameW, top + readmap::kGameH};
             Add(r, Verdict::Ok, "game position",
-                "the game's 510x500 area is at " + RectText(area) + " on the screen");
+                "the game area is " + RectText(area) + " on the screen");
             Add(r, Verdict::Ok, "zoom", "100 % (the game's anchor matches at its own size)");
         } else {
             Add(r, Verdict::Problem, "game position", "the game was not found in the window",

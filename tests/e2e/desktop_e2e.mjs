@@ -235,6 +235,11 @@ async function caseWeston(session) {
   // A click of its own that landed on its own window would show as a stop nobody asked for.
   const stop = programLog(stateHome).match(/auto-play stopped: .*/);
   if (stop) throw new Error(`the program stopped by itself: ${stop[0]}`);
+
+  // Diagnostics on the same desktop: the practice table in an XWayland browser can be read.
+  const check = spawnSync(program, ['--check'], { env: session.env, encoding: 'utf8', timeout: 60000 });
+  log(`tavrin --check exited ${check.status}:\n${check.stdout}`);
+  if (check.status !== 0) throw new Error(`tavrin --check exited ${check.status} beside the practice table on weston`);
 }
 
 const cases = { covered: caseCovered, weston: caseWeston };
