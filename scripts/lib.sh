@@ -65,16 +65,23 @@ stop_display() {
     for pid in "${TAVRIN_BG_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     TAVRIN_BG_PIDS=()
 }
-start_display() {
-    local n=90
+# start_xvfb FIRST: a private 1920x1080 Xvfb on the first free display number from FIRST on,
+# stopped when the script exits; sets XVFB_DISPLAY (":N").
+start_xvfb() {
+    local n="$1" i
     while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
     Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -ac >/dev/null 2>&1 &
     TAVRIN_BG_PIDS+=($!)
     trap stop_display EXIT
-    local i
     for i in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
     [ -e "/tmp/.X11-unix/X$n" ] || die "Xvfb did not start on :$n"
-    export DISPLAY=":$n"
+    XVFB_DISPLAY=":$n"
+}
+
+start_display() {
+    local i
+    start_xvfb 90
+    export DISPLAY="$XVFB_DISPLAY"
     openbox >/dev/null 2>&1 &
     TAVRIN_BG_PIDS+=($!)
     for i in $(seq 1 100); do
@@ -89,18 +96,12 @@ start_display() {
 # Wayland socket's name) and WESTON_RUNTIME_DIR (the XDG_RUNTIME_DIR that holds it); DISPLAY is
 # left alone.
 start_weston() {
-    local n=150
-    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -ac >/dev/null 2>&1 &
-    TAVRIN_BG_PIDS+=($!)
-    trap stop_display EXIT
     local i
-    for i in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
-    [ -e "/tmp/.X11-unix/X$n" ] || die "Xvfb did not start on :$n"
+    start_xvfb 150
     WESTON_RUNTIME_DIR="$(mktemp -d /tmp/tavrin-weston-XXXXXX)"
     chmod 700 "$WESTON_RUNTIME_DIR"
     WESTON_WAYLAND_DISPLAY="tavrin-wl-$$"
-    DISPLAY=":$n" XDG_RUNTIME_DIR="$WESTON_RUNTIME_DIR" weston --backend=x11-backend.so --xwayland \
+    DISPLAY="$XVFB_DISPLAY" XDG_RUNTIME_DIR="$WESTON_RUNTIME_DIR" weston --backend=x11-backend.so --xwayland \
         --idle-time=0 --socket="$WESTON_WAYLAND_DISPLAY" --width=1920 --height=1080 \
         --log="$WESTON_RUNTIME_DIR/weston.log" >/dev/null 2>&1 &
     TAVRIN_BG_PIDS+=($!)

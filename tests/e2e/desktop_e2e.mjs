@@ -22,7 +22,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { spawn, spawnSync, execFileSync } from 'node:child_process';
 import { CHROMIUM, CHROMIUM_FLAGS } from './lib/browser.mjs';
-import { Session, ROOT, DEFAULT_SETTINGS, sleep, waitFor, encodePng } from './lib/session.mjs';
+import { runCase, ROOT, DEFAULT_SETTINGS, sleep, waitFor, encodePng } from './lib/session.mjs';
 import { Desktop, decodeXwd, readBmp, findTemplate } from './lib/x11.mjs';
 
 const SKIP = 77;
@@ -247,26 +247,10 @@ if (!cases[which]) {
   console.error(`unknown case ${which}`);
   process.exit(2);
 }
-const session = new Session({ program, artifacts, settings: SETTINGS, log });
-let failed = null;
-try {
-  await cases[which](session);
-} catch (e) {
-  failed = e;
-  try {
-    session.screenshot(path.join(artifacts, 'failure.png'));
-  } catch (e2) {
-    log(`no screenshot: ${e2.message}`);
-  }
-} finally {
-  await session.close();
-  await session.weston?.stop();
-}
-if (failed) {
-  console.error(`[e2e ${which}] FAILED: ${failed.stack ?? failed}`);
-  console.log(`artifacts in ${artifacts}`);
-  console.log(`e2e ${which}: 0 passed, 1 failed`);
-  process.exit(1);
-}
-console.log(`e2e ${which}: 1 passed, 0 failed`);
-process.exit(0);
+await runCase(which, cases[which], {
+  program,
+  artifacts,
+  settings: SETTINGS,
+  log,
+  cleanup: async (session) => session.weston?.stop(),
+});

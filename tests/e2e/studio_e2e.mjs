@@ -20,7 +20,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { CHROMIUM } from './lib/browser.mjs';
-import { Session, ROOT, DEFAULT_SETTINGS, encodePng, waitFor } from './lib/session.mjs';
+import { runCase, ROOT, DEFAULT_SETTINGS, encodePng, waitFor } from './lib/session.mjs';
 import { setState } from './lib/states.mjs';
 import { findTemplate } from './lib/x11.mjs';
 
@@ -255,25 +255,4 @@ async function main(session) {
   await session.escAndExit();
 }
 
-const session = new Session({ program, artifacts, settings: SETTINGS, log });
-let failed = null;
-try {
-  await main(session);
-} catch (e) {
-  failed = e;
-  try {
-    session.screenshot(path.join(artifacts, 'failure.png'));
-  } catch (e2) {
-    log(`no screenshot: ${e2.message}`);
-  }
-} finally {
-  await session.close();
-}
-if (failed) {
-  console.error(`[e2e studio] FAILED: ${failed.stack ?? failed}`);
-  console.log(`artifacts in ${artifacts}`);
-  console.log('e2e studio: 0 passed, 1 failed');
-  process.exit(1);
-}
-console.log('e2e studio: 1 passed, 0 failed');
-process.exit(0);
+await runCase('studio', main, { program, artifacts, settings: SETTINGS, log });

@@ -292,3 +292,34 @@ export function encodePng(img) {
     chunk('IEND', Buffer.alloc(0)),
   ]);
 }
+
+/**
+ * Runs one e2e case on a new session and ends the process: a picture of the desktop on failure,
+ * the session closed (and `cleanup`, if given, awaited) on every path, then "e2e NAME: 1 passed,
+ * 0 failed" and exit 0, or the failure, "0 passed, 1 failed" and exit 1.
+ */
+export async function runCase(name, body, { program, artifacts, settings, log, cleanup = async () => {} }) {
+  const session = new Session({ program, artifacts, settings, log });
+  let failed = null;
+  try {
+    await body(session);
+  } catch (e) {
+    failed = e;
+    try {
+      session.screenshot(path.join(artifacts, 'failure.png'));
+    } catch (e2) {
+      log(`no screenshot: ${e2.message}`);
+    }
+  } finally {
+    await session.close();
+    await cleanup(session);
+  }
+  if (failed) {
+    console.error(`[e2e ${name}] FAILED: ${failed.stack ?? failed}`);
+    console.log(`artifacts in ${artifacts}`);
+    console.log(`e2e ${name}: 0 passed, 1 failed`);
+    process.exit(1);
+  }
+  console.log(`e2e ${name}: 1 passed, 0 failed`);
+  process.exit(0);
+}
