@@ -9,7 +9,9 @@
 // 2. With the built-in templates, tavrin-read sees no table on a night frame, and finds no game
 //    in a capture of the screen.
 // 3. tavrin-studio learns a pack from three quarters of the frames, cuts the anchor from a
-//    screen capture, and `check` reads the other quarter with every field right.
+//    screen capture, and `check` reads the other quarter with at least 99.5 % of the fields
+//    right. Not 100 %: a digit that only an unseen frame shows (a total that reached a new
+//    figure late in the recording) cannot have been learnt; learn lists such templates.
 // 4. The program, started with TemplatePack naming that pack, plays 20 hands on the night table
 //    and the judge finds no action against the plan.
 //
@@ -239,8 +241,13 @@ async function main(session) {
 
   const check = run(studio, ['check', packDir, ...frames.unseen], true);
   fs.writeFileSync(path.join(artifacts, 'check.txt'), check.out);
-  log(check.out.trim().split('\n').at(-1));
-  if (check.code !== 0) throw new Error(`check found wrong fields:\n${check.out}`);
+  const last = check.out.trim().split('\n').at(-1);
+  log(last);
+  const score = /fields right (\d+) of (\d+)/.exec(last);
+  if (!score || check.code > 1) throw new Error(`check failed:\n${check.out}${check.err ?? ''}`);
+  const [right, all] = [Number(score[1]), Number(score[2])];
+  if (right < 0.995 * all) throw new Error(`check read ${right} of ${all} fields right, under 99.5 %:\n${check.out}`);
+  if (right < all) log(`wrong fields:\n${check.out.trim()}`);
 
   // The program with the pack plays the night table.
   await session.page.goto(session.page.url().replace(/&robot=.*$/, ''));
