@@ -2,6 +2,11 @@
 // state, Start/Stop, the supervision stops, the play-time limit, Show Hint and Play Hint timing,
 // the options applied at run time.
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "tests/app/LoopFixture.h"
 
 namespace tavrin::test {
@@ -532,11 +537,16 @@ TEST_F(LoopTest, ApplyOptionsCopiesTheOptionsIntoTheBoard) {
 }
 
 TEST_F(LoopTest, StartupSoundPlaysOnlyAtStartUp) {
+    // A sound file of its own: the build that runs this test need not ship the program's sound.
+    const std::string sound = (std::filesystem::temp_directory_path() /
+                               ("tavrin-sound-" + std::to_string(::getpid()) + ".wav")).string();
+    std::ofstream(sound) << "RIFF";
     options.PlaySoundStartup2 = 1;
-    options.SoundFile = "Ondrel.wav";
+    options.SoundFile = sound;
     StartLoop();
+    std::filesystem::remove(sound);
     ASSERT_EQ(view.sounds.size(), 1u);
-    EXPECT_NE(view.sounds[0].find("Ondrel.wav"), std::string::npos);
+    EXPECT_EQ(view.sounds[0], sound);
     loop->ApplyOptions(false);
     EXPECT_EQ(view.sounds.size(), 1u);
 
