@@ -64,7 +64,10 @@ bool ParseLabels(std::string_view json, TableFields& out, std::string& error) {
         error = "labels must be one JSON object";
         return false;
     }
-    for (const auto& [key, v] : root.members) {
+    for (const auto& member : root.members) {
+        // Named references, not a structured binding: the lambdas below capture them.
+        const auto& key = member.first;
+        const auto& v = member.second;
         auto wantBool = [&](std::optional<bool>& field) {
             if (!v.IsBool()) {
                 error = "'" + key + "' must be true or false, not " + KindName(v);
