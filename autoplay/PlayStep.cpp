@@ -81,16 +81,12 @@ void AutoPlayer::PlanMoves(CTavrinBoard& b) {
 namespace {
 
 // Once per pause and once per resume in the log, however many steps the pause lasts.
-void ReportCovered(bool covered) {
-    static std::mutex s_mutex;
-    static LogOnChange s_paused(LogLevel::Info, LogCategory::AutoPlay);
-    std::lock_guard<std::mutex> hold(s_mutex);
-    if (covered) {
-        s_paused.Report("auto-play paused: another window covers the game where it would click");
-    } else if (s_paused.Active()) {
-        s_paused.Clear();
+void ReportCovered(CTavrinBoard& b, bool covered) {
+    if (b.m_bCoverPaused.exchange(covered) == covered) return;
+    if (covered)
+        LogInfo(LogCategory::AutoPlay, "auto-play paused: another window covers the game where it would click");
+    else
         LogInfo(LogCategory::AutoPlay, "auto-play resumed: the game window is clear");
-    }
 }
 
 }  // namespace
@@ -129,10 +125,10 @@ void AutoPlayer::ClickMoves(CTavrinBoard& b) {
             const ClickResult result = b.ClickGamePoint({move.clickX, move.clickY}, spec);
             if (result == ClickResult::Covered) {
                 b.m_strStatus = kStatusCovered;
-                ReportCovered(true);
+                ReportCovered(b, true);
             }
             if (result != ClickResult::Clicked) return;
-            ReportCovered(false);
+            ReportCovered(b, false);
             b.m_nPauseMs = 10;
             if (plan.size() == 1) b.m_bNewRandomBet = true;
         }
@@ -158,7 +154,7 @@ bool AutoPlayer::PlayStep(CTavrinBoard& b, bool bRead) {
         std::lock_guard<std::recursive_mutex> hold(b.m_lock);
         if (PlannedClicksCovered(b)) {
             b.m_strStatus = kStatusCovered;
-            ReportCovered(true);
+            ReportCovered(b, true);
             return false;
         }
     }

@@ -1,5 +1,6 @@
 // The copy of the game area: off the screen, and from the game window's own contents.
 
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -41,30 +42,38 @@ const char* CaptureFailure(WindowCapture result) {
 
 }  // namespace
 
-bool CaptureGameArea(IDesktop& desktop, WindowId wnd, const Rect& rcScreen, CExtBitmap& image,
-                     int& nColorDepth) {
-    static std::mutex s_logMutex;
-    static LogOnChange s_failure(LogLevel::Warning, LogCategory::Capture);
+WindowCapture CaptureGameArea(IDesktop& desktop, WindowId wnd, const Rect& rcScreen, CExtBitmap& image,
+                              int& nColorDepth) {
     image.Release();
-    if (rcScreen.IsEmpty()) return false;
+    if (rcScreen.IsEmpty()) return WindowCapture::Failed;
     nColorDepth = desktop.ColourDepth();
     ScreenImage shot;
     const WindowCapture result = desktop.CaptureWindow(wnd, rcScreen, shot);
-    {
-        std::lock_guard<std::mutex> hold(s_logMutex);
-        if (result == WindowCapture::Captured)
-            s_failure.Clear();
-        else
-            s_failure.Report(CaptureFailure(result));
-    }
-    if (result != WindowCapture::Captured) return false;
+    if (result != WindowCapture::Captured) return result;
     if (shot.depth > 0) nColorDepth = shot.depth;
-    return image.AdoptCapture(std::move(shot));
+    return image.AdoptCapture(std::move(shot)) ? WindowCapture::Captured : WindowCapture::Failed;
 }
 
 GameReader::CaptureFn GameAreaCapture(const CTavrinBoard& board) {
-    return [&board](IDesktop& desktop, const Rect& rc, CExtBitmap& image, int& depth) {
-        return CaptureGameArea(desktop, board.m_hGameWnd.load(), rc, image, depth);
+    // The reader may be asked from more than one thread; its copies share one record of the
+    // last failure.
+    struct Failures {
+        std::mutex lock;
+        LogOnChange log{LogLevel::Warning, LogCategory::Capture};
+    };
+    auto failures = std::make_shared<Failures>();
+    return [&board, failures](IDesktop& desktop, const Rect& rc, CExtBitmap& image, int& depth) {
+        if (rc.IsEmpty()) {  // no game area yet: nothing failed
+            image.Release();
+            return false;
+        }
+        const WindowCapture result = CaptureGameArea(desktop, board.m_hGameWnd.load(), rc, image, depth);
+        const std::lock_guard<std::mutex> hold(failures->lock);
+        if (result == WindowCapture::Captured)
+            failures->log.Clear();
+        else
+            failures->log.Report(CaptureFailure(result));
+        return result == WindowCapture::Captured;
     };
 }
 

@@ -12,14 +12,14 @@ namespace tavrin {
 
 // Copies the screen rectangle from the window into the image and reports the display's colour
 // depth. Unlike a screen copy the rectangle is not clamped to the screen: a game area that
-// begins left of or above the screen's edge is read whole from the window. False (and an empty
-// image) for an empty rectangle, a window that is gone, or a copy that failed; the reason is
-// logged once per change.
-bool CaptureGameArea(IDesktop& desktop, WindowId wnd, const Rect& rcScreen, CExtBitmap& image,
-                     int& nColorDepth);
+// begins left of or above the screen's edge is read whole from the window. Anything but
+// Captured leaves an empty image; an empty rectangle is Failed.
+WindowCapture CaptureGameArea(IDesktop& desktop, WindowId wnd, const Rect& rcScreen, CExtBitmap& image,
+                              int& nColorDepth);
 
-// The reader's capture for one board: the game area from the board's current game window. The
-// board must outlive the reader the function is installed on.
+// The reader's capture for one board: the game area from the board's current game window. Why a
+// copy failed is logged once per change of reason, for each function made here. The board must
+// outlive the reader the function is installed on.
 GameReader::CaptureFn GameAreaCapture(const CTavrinBoard& board);
 
 }  // namespace tavrin

@@ -143,9 +143,15 @@ GameScreen::GameScreen(IDesktop& desktop) : m_desktop(desktop), m_snapshot(deskt
 void GameScreen::SetTemplates(const TemplateSet& set) {
     LocateReadCycle cycle(m_snapshot);
     // Anchor images: a fragment of the game page, and the orange-yellow edge in two variants.
-    set.Load(readmap::kAnchorImage, m_anchor);
-    set.Load(readmap::kEdgeImageA, m_edgeA);
-    set.Load(readmap::kEdgeImageB, m_edgeB);
+    const auto needle = [&set](int id, CxImage& out) {
+        CExtBitmap picture;
+        set.Load(id, picture);
+        out.Destroy();
+        if (!picture.IsEmpty()) out.CreateFromExtBitmap(picture);
+    };
+    needle(readmap::kAnchorImage, m_anchor);
+    needle(readmap::kEdgeImageA, m_edgeA);
+    needle(readmap::kEdgeImageB, m_edgeB);
     m_tolAnchor = static_cast<int>(set.Tolerance(readmap::kAnchorImage));
     m_tolEdge = static_cast<int>(set.Tolerance(readmap::kEdgeImageA));
 }

@@ -19,6 +19,7 @@
 #include "log/Log.h"
 #include "platform/Desktop.h"
 #include "capture/TemplateSet.h"
+#include "vision/CxImage.h"
 #include "platform/Geometry.h"
 #include "vision/TextRecog.h"
 #include "vision/WindowSnapshot.h"
@@ -101,7 +102,7 @@ private:
     WindowSnapshot m_snapshot;
 
     // --- the anchor templates (inside a cycle on m_snapshot) ---
-    CExtBitmap m_anchor, m_edgeA, m_edgeB;
+    CxImage m_anchor, m_edgeA, m_edgeB;  // converted once per template set, searched as they are
     int m_tolAnchor = 0, m_tolEdge = 0;
 
     // --- search state (inside a cycle on m_snapshot) ---

@@ -125,6 +125,9 @@ public:
     std::uint64_t m_nClickedHash = 0;
     std::uint64_t m_nClickedSeq = 0;
     std::uint32_t m_dwClickedTick = 0;
+    // Auto-play is paused because another window covers a point it would click; the log says so
+    // once when the pause begins and once when it ends.
+    std::atomic<bool> m_bCoverPaused{false};
 
     // --- timing (shared with the worker) ---
     std::atomic<std::uint32_t> m_dwLastActionTick{0};

@@ -74,7 +74,7 @@ std::vector<std::uint8_t> ToBmp(const Built& t) {
     for (int y = 0; y < t.picture.h; ++y)
         for (int x = 0; x < t.picture.w; ++x) {
             const std::uint8_t* q = &t.picture.bgr[static_cast<std::size_t>(y * t.picture.w + x) * 3];
-            img.Set(x, y, static_cast<COLORREF>(q[2] | (q[1] << 8) | (q[0] << 16)));
+            img.Set(x, y, MakeColour(q[2], q[1], q[0]));
         }
     return EncodeBmp(img);
 }

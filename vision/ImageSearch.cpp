@@ -106,15 +106,14 @@ bool FindImage(const CxImage& area, const CxImage& needle, int tolerance, Point&
 bool FindBitmapInWindow(const WindowSnapshot& snapshot, WindowId wnd, int resourceId, int left,
                         int top, int right, int bottom, int tolerance, Point& centre) {
     CExtBitmap picture;
-    if (!picture.LoadFromResource(resourceId)) return false;
-    return FindBitmapInWindow(snapshot, wnd, picture, left, top, right, bottom, tolerance, centre);
+    CxImage needle;
+    if (!picture.LoadFromResource(resourceId) || !needle.CreateFromExtBitmap(picture)) return false;
+    return FindBitmapInWindow(snapshot, wnd, needle, left, top, right, bottom, tolerance, centre);
 }
 
-bool FindBitmapInWindow(const WindowSnapshot& snapshot, WindowId wnd, const CExtBitmap& picture, int left,
+bool FindBitmapInWindow(const WindowSnapshot& snapshot, WindowId wnd, const CxImage& needle, int left,
                         int top, int right, int bottom, int tolerance, Point& centre) {
-    if (picture.IsEmpty()) return false;
-    CxImage needle;
-    if (!needle.CreateFromExtBitmap(picture)) return false;
+    if (!needle.IsValid()) return false;
     CxImage area;
     if (!GrabRegion(snapshot, wnd, left, top, right, bottom, area)) return false;
     Point found;

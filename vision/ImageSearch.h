@@ -27,8 +27,9 @@ bool FindImage(const CxImage& area, const CxImage& needle, int tolerance, Point&
 // desktop window). False when the picture or the region is missing or the needle is not there.
 bool FindBitmapInWindow(const WindowSnapshot& snapshot, WindowId wnd, int resourceId, int left,
                         int top, int right, int bottom, int tolerance, Point& centre);
-// The same search for a picture already loaded (a template of a pack, say).
-bool FindBitmapInWindow(const WindowSnapshot& snapshot, WindowId wnd, const CExtBitmap& picture, int left,
+// The same search for a needle already decoded and converted (a template of a pack, say): what a
+// caller that searches again and again keeps, so nothing is decoded per search.
+bool FindBitmapInWindow(const WindowSnapshot& snapshot, WindowId wnd, const CxImage& needle, int left,
                         int top, int right, int bottom, int tolerance, Point& centre);
 
 // The number of pixels of the area that match the colour.

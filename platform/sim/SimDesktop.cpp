@@ -14,8 +14,8 @@ int ButtonIndex(MouseButton b) { return b == MouseButton::Left ? 0 : 1; }
 int KeyIndex(Key k) { return k == Key::Control ? 0 : 1; }
 
 // What a display of the given depth can show of a 24-bit colour.
-std::uint32_t Quantise(std::uint32_t rgb, int depth) {
-    std::uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+COLORREF Quantise(COLORREF c, int depth) {
+    int r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
     if (depth == 16) {  // 5-6-5, expanded back by repeating the high bits
         r = (r & 0xF8) | (r >> 5);
         g = (g & 0xFC) | (g >> 6);
@@ -25,7 +25,15 @@ std::uint32_t Quantise(std::uint32_t rgb, int depth) {
         g = (g & 0xE0) | ((g & 0xE0) >> 3) | ((g & 0xE0) >> 6);
         b = (b & 0xC0) | ((b & 0xC0) >> 2) | ((b & 0xC0) >> 4) | ((b & 0xC0) >> 6);
     }
-    return (r << 16) | (g << 8) | b;
+    return MakeColour(r, g, b);
+}
+
+// One pixel of a screen copy: blue, green, red, unused.
+void PutPixel(std::uint8_t* p, COLORREF c) {
+    p[0] = std::uint8_t(BlueOf(c));
+    p[1] = std::uint8_t(GreenOf(c));
+    p[2] = std::uint8_t(RedOf(c));
+    p[3] = 0;
 }
 
 }  // namespace
@@ -164,9 +172,9 @@ void SimDesktop::SetColourDepth(int bits) {
     m_depth = bits;
 }
 
-void SimDesktop::SetBackground(std::uint32_t rgb) {
+void SimDesktop::SetBackground(COLORREF colour) {
     std::lock_guard<std::mutex> hold(m_mutex);
-    m_background = rgb;
+    m_background = colour;
     m_dirty = true;
 }
 
@@ -316,15 +324,10 @@ bool SimDesktop::CaptureScreen(const Rect& rc, ScreenImage& out) {
         if (sy < 0 || sy >= m_size.height) continue;
         // Row 0 of the output is the bottom row of the rectangle.
         std::uint8_t* dst = &out.pixels[std::size_t(out.height - 1 - row) * out.width * 4];
-        const std::uint32_t* src = &m_screen.px[std::size_t(sy) * m_size.width];
+        const COLORREF* src = &m_screen.px[std::size_t(sy) * m_size.width];
         int xs = std::max(0, rc.left), xe = std::min(m_size.width, rc.right);
         for (int sx = xs; sx < xe; ++sx) {
-            std::uint32_t c = exact ? src[sx] : Quantise(src[sx], m_depth);
-            std::uint8_t* p = dst + std::size_t(sx - rc.left) * 4;
-            p[0] = std::uint8_t(c);
-            p[1] = std::uint8_t(c >> 8);
-            p[2] = std::uint8_t(c >> 16);
-            p[3] = 0;
+            PutPixel(dst + std::size_t(sx - rc.left) * 4, exact ? src[sx] : Quantise(src[sx], m_depth));
         }
     }
     return true;
@@ -350,12 +353,8 @@ WindowCapture SimDesktop::CaptureWindow(WindowId id, const Rect& rc, ScreenImage
         for (int col = 0; col < out.width; ++col) {
             const int wx = rc.left + col - wr.left;
             if (wx < 0 || wx >= w->pixels.width) continue;
-            const std::uint32_t px = w->pixels.At(wx, wy);
-            const std::uint32_t c = exact ? px : Quantise(px, m_depth);
-            std::uint8_t* p = dst + std::size_t(col) * 4;
-            p[0] = std::uint8_t(c);
-            p[1] = std::uint8_t(c >> 8);
-            p[2] = std::uint8_t(c >> 16);
+            const COLORREF px = w->pixels.At(wx, wy);
+            PutPixel(dst + std::size_t(col) * 4, exact ? px : Quantise(px, m_depth));
         }
     }
     m_lastMethod = CaptureMethod::Composite;

@@ -16,20 +16,22 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Colour.h"
 #include "platform/Desktop.h"
 
 namespace tavrin {
 
-// A picture in 0x00RRGGBB values, rows top-down, stride = width.
+// A picture in COLORREF values (0x00BBGGRR, as everywhere in the program), rows top-down,
+// stride = width.
 struct SimImage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> px;
+    std::vector<COLORREF> px;
 
     SimImage() = default;
-    SimImage(int w, int h, std::uint32_t fill = 0) : width(w), height(h), px(std::size_t(w) * h, fill) {}
-    std::uint32_t At(int x, int y) const { return px[std::size_t(y) * width + x]; }
-    void Set(int x, int y, std::uint32_t rgb) { px[std::size_t(y) * width + x] = rgb; }
+    SimImage(int w, int h, COLORREF fill = 0) : width(w), height(h), px(std::size_t(w) * h, fill) {}
+    COLORREF At(int x, int y) const { return px[std::size_t(y) * width + x]; }
+    void Set(int x, int y, COLORREF c) { px[std::size_t(y) * width + x] = c; }
 };
 
 struct SimWindowSpec {
@@ -40,13 +42,13 @@ struct SimWindowSpec {
     bool minimised = false;
     WindowRole role = WindowRole::Normal;
     std::vector<std::string> descendantTitles;
-    std::uint32_t fill = 0x00C0C0C0;  // the window's pixels until something is painted
+    COLORREF fill = 0x00C0C0C0;       // the window's pixels until something is painted
     std::uint32_t pid = 0;            // the owning process the window names; 0 unknown
     bool above = false;               // kept above every window that is not (raising them does not lower it)
 };
 
 inline SimWindowSpec MakeWindowSpec(std::string className, std::string title, Rect rect,
-                                    std::uint32_t fill = 0x00C0C0C0) {
+                                    COLORREF fill = 0x00C0C0C0) {
     SimWindowSpec spec;
     spec.className = std::move(className);
     spec.title = std::move(title);
@@ -96,7 +98,7 @@ public:
 
     void SetScreenSize(Size size);
     void SetColourDepth(int bits);  // 8, 16, 24 or 32
-    void SetBackground(std::uint32_t rgb);
+    void SetBackground(COLORREF colour);
 
     // The user's physical buttons and the swapped-buttons setting.
     void SetUserButton(MouseButton button, bool down);
@@ -160,7 +162,7 @@ private:
         WindowInfo info;
         bool above = false;
         std::vector<std::string> descendants;
-        std::uint32_t fill = 0;
+        COLORREF fill = 0;
         SimImage pixels;
     };
 
@@ -175,7 +177,7 @@ private:
     WindowId m_foreground = kNoWindow;
     Size m_size;
     int m_depth;
-    std::uint32_t m_background = 0x00204060;
+    COLORREF m_background = MakeColour(0x20, 0x40, 0x60);
     SimImage m_screen;
     bool m_dirty = true;
 

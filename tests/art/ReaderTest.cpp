@@ -134,7 +134,7 @@ struct DesktopFixture : Fixture {
         for (int y = 0; y < c.Height(); ++y)
             for (int x = 0; x < c.Width(); ++x) {
                 const art::Rgb p = c.At(x, y);
-                img.Set(x, y, (std::uint32_t(p.r) << 16) | (std::uint32_t(p.g) << 8) | p.b);
+                img.Set(x, y, MakeColour(p.r, p.g, p.b));
             }
         desktop.PaintWindow(wnd, 50, 60, img);
         board.m_hLastGameWnd = wnd;

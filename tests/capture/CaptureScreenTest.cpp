@@ -12,7 +12,7 @@ struct CaptureFixture : ::testing::Test {
     SimDesktop desktop{{800, 600}};
     void SetUp() override {
         desktop.SetBackground(0x102030);
-        SimImage corner(1, 1, 0xFF8000);
+        SimImage corner(1, 1, MakeColour(0xFF, 0x80, 0x00));
         const WindowId w = desktop.AddWindow(MakeWindowSpec("A", "a", {0, 0, 600, 500}, 0x405060));
         desktop.PaintWindow(w, 0, 0, corner);
     }

@@ -7,7 +7,7 @@ namespace {
 
 std::uint32_t PixelAt(const ScreenImage& img, int x, int y) {
     const std::uint8_t* p = &img.pixels[(std::size_t(img.height - 1 - y) * img.width + x) * 4];
-    return (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
+    return MakeColour(p[2], p[1], p[0]);
 }
 
 TEST(SimDesktop, ComposesWindowsInStackingOrder) {

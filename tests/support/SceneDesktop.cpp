@@ -14,7 +14,7 @@ SimImage ToSimImage(const art::Canvas& canvas) {
     for (int y = 0; y < canvas.Height(); ++y)
         for (int x = 0; x < canvas.Width(); ++x) {
             const art::Rgb c = canvas.At(x, y);
-            img.Set(x, y, (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b);
+            img.Set(x, y, MakeColour(c.r, c.g, c.b));
         }
     return img;
 }

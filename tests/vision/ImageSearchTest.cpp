@@ -2,15 +2,13 @@
 
 #include <thread>
 
-#include "tests/vision/FakeDesktop.h"
+#include "platform/sim/SimDesktop.h"
 #include "vision/ImageSearch.h"
 #include "vision/WindowHelpers.h"
 #include "vision/WindowSnapshot.h"
 
 namespace tavrin {
 namespace {
-
-using test::FakeDesktop;
 
 constexpr COLORREF kBg = MakeColour(20, 30, 40);
 
@@ -158,23 +156,33 @@ TEST(FindColourPoint, ModesDirectionsAndBounds) {
     }
 }
 
+// A 200 x 150 screen in kBg; each window has pixels of its own, as on a compositing desktop.
 class SnapshotTest : public ::testing::Test {
 protected:
-    FakeDesktop desktop{200, 150, kBg};
+    void SetUp() override { desktop.SetBackground(kBg); }
+    WindowId AddWindow(const Rect& r) { return desktop.AddWindow(MakeWindowSpec("W", "window", r, kBg)); }
+    void Paint(WindowId w, int x, int y, COLORREF c) { desktop.PaintWindow(w, x, y, SimImage(1, 1, c)); }
+    void Fill(WindowId w, COLORREF c) {
+        const Rect r = desktop.GetWindow(w)->rect;
+        desktop.SetWindowPixels(w, SimImage(r.Width(), r.Height(), c));
+    }
+
+    SimDesktop desktop{{200, 150}};
     WindowSnapshot snapshot{desktop};
 };
 
 TEST_F(SnapshotTest, RegionsAreCutFromTheSnapshotInWindowCoordinates) {
-    const WindowId wnd = desktop.AddWindow({50, 40, 150, 120});
-    desktop.Set(50 + 10, 40 + 5, MakeColour(1, 2, 3));
-    desktop.Set(150, 120, MakeColour(9, 9, 9));  // the extra column and row of the snapshot
+    const WindowId wnd = AddWindow({50, 40, 150, 120});
+    Paint(wnd, 10, 5, MakeColour(1, 2, 3));
+    Paint(wnd, 99, 79, MakeColour(9, 9, 9));  // the window's last pixel
     ASSERT_TRUE(snapshot.Take(wnd));
     SnapshotPtr snap = snapshot.Current();
     ASSERT_TRUE(snap);
+    // One column and one row beyond the window; a window's own contents end there, so they read black.
     EXPECT_EQ(snap->GetWidth(), 101);
     EXPECT_EQ(snap->GetHeight(), 81);
 
-    desktop.Fill({0, 0, 200, 150}, 0);  // later screen changes do not reach the snapshot
+    Fill(wnd, 0);  // later changes do not reach the snapshot
     CxImage region;
     ASSERT_TRUE(GrabRegion(snapshot, wnd, 8, 4, 12, 6, region));
     EXPECT_EQ(region.GetWidth(), 5);
@@ -184,7 +192,7 @@ TEST_F(SnapshotTest, RegionsAreCutFromTheSnapshotInWindowCoordinates) {
     // Any non-desktop window reads the same snapshot; beyond it reads black.
     ASSERT_TRUE(GrabRegion(snapshot, 12345, 99, 79, 102, 81, region));
     EXPECT_EQ(CountColour(region, MakeColour(9, 9, 9), 0), 1);
-    EXPECT_EQ(CountColour(region, 0, 0), 12 - 4);  // only 2 x 2 of the region lie on the snapshot
+    EXPECT_EQ(CountColour(region, 0, 0), 12 - 1);  // 3 past the window's edge, 8 past the snapshot
     EXPECT_FALSE(GrabRegion(snapshot, wnd, 5, 5, 4, 5, region));
 
     Point pt;
@@ -193,17 +201,18 @@ TEST_F(SnapshotTest, RegionsAreCutFromTheSnapshotInWindowCoordinates) {
 }
 
 TEST_F(SnapshotTest, TheDesktopWindowReadsTheScreen) {
-    desktop.Set(7, 8, MakeColour(5, 6, 7));
+    Fill(AddWindow({7, 8, 8, 9}), MakeColour(5, 6, 7));  // a one-pixel window; (6, 8) is the background
     CxImage region;
-    ASSERT_TRUE(GrabRegion(snapshot, FakeDesktop::kDesktop, 7, 8, 7, 8, region));
+    ASSERT_TRUE(GrabRegion(snapshot, desktop.DesktopWindow(), 6, 8, 7, 8, region));
     EXPECT_EQ(CountColour(region, MakeColour(5, 6, 7), 0), 1);
+    EXPECT_EQ(CountColour(region, kBg, 0), 1);
     EXPECT_FALSE(snapshot.Take(4242));  // not a window: empty snapshot
     EXPECT_EQ(CountColourInWindow(snapshot, 4242, 0, 0, 0, 3, 3, 0), 16);
 }
 
 TEST_F(SnapshotTest, ACycleKeepsItsSnapshotWhileAnotherWaits) {
-    const WindowId wnd = desktop.AddWindow({0, 0, 10, 10});
-    desktop.Fill({0, 0, 11, 11}, MakeColour(1, 1, 1));
+    const WindowId wnd = AddWindow({0, 0, 10, 10});
+    Fill(wnd, MakeColour(1, 1, 1));
     std::atomic<bool> otherDone{false};
     std::thread other;
     {
@@ -214,7 +223,7 @@ TEST_F(SnapshotTest, ACycleKeepsItsSnapshotWhileAnotherWaits) {
             EXPECT_EQ(CountColourInWindow(snapshot, wnd, MakeColour(1, 1, 1), 0, 0, 0, 0, 0), 1);
         }
         // Another thread's replacement, in a cycle or not, waits until this cycle ends.
-        desktop.Fill({0, 0, 11, 11}, MakeColour(2, 2, 2));
+        Fill(wnd, MakeColour(2, 2, 2));
         other = std::thread([&] {
             snapshot.Take(wnd);
             otherDone = true;
@@ -237,7 +246,7 @@ TEST_F(SnapshotTest, ACycleKeepsItsSnapshotWhileAnotherWaits) {
 }
 
 TEST(WindowHelpers, ButtonsPointsAndCoordinates) {
-    FakeDesktop d(10, 10);
+    SimDesktop d({10, 10});
     struct Case {
         bool left, right, swapped;
         bool primary, secondary;
@@ -249,16 +258,16 @@ TEST(WindowHelpers, ButtonsPointsAndCoordinates) {
         {false, true, false, false, true},
     };
     for (const Case& c : cases) {
-        d.leftDown = c.left;
-        d.rightDown = c.right;
-        d.swapped = c.swapped;
+        d.SetUserButton(MouseButton::Left, c.left);
+        d.SetUserButton(MouseButton::Right, c.right);
+        d.SetButtonsSwapped(c.swapped);
         EXPECT_EQ(IsMouseButtonDown(d), c.primary);
         EXPECT_EQ(IsMouseButtonDown(d, MouseRole::Secondary), c.secondary);
     }
     EXPECT_TRUE(SamePoint(1, 2, 1, 2));
     EXPECT_FALSE(SamePoint(1, 2, 2, 1));
     EXPECT_FLOAT_EQ(PointDistance(1, 1, 4, 5), 5.0f);
-    const WindowId w = d.AddWindow({100, 200, 300, 400});
+    const WindowId w = d.AddWindow(MakeWindowSpec("W", "window", {100, 200, 300, 400}));
     EXPECT_EQ(WindowToScreen(d, w, 5, 6), (Point{105, 206}));
     EXPECT_EQ(WindowToScreen(d, 9999, 5, 6), std::nullopt);
     EXPECT_EQ(GetTopLevelWindow(d, kNoWindow), kNoWindow);

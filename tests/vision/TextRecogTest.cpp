@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tests/vision/FakeDesktop.h"
+#include "platform/sim/SimDesktop.h"
 #include "vision/ExtBitmap.h"
 #include "vision/GlyphTable.h"
 #include "vision/TextRecog.h"
@@ -11,7 +11,6 @@
 namespace tavrin {
 namespace {
 
-using test::FakeDesktop;
 
 constexpr COLORREF kWhite = 0xFFFFFF;
 
@@ -109,7 +108,7 @@ TEST(TextRecog, RecordComparisonTolerances) {
 class ReadTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        wnd = desktop.AddWindow({0, 0, 200, 100});
+        wnd = desktop.AddWindow(MakeWindowSpec("W", "window", {0, 0, 200, 100}, 0));
         recog.Init(wnd, Point{}, kGlyphFont);
     }
 
@@ -118,16 +117,18 @@ protected:
     int Put(char digit, int x, int y) {
         const GlyphRecord& g = *FindDigitGlyph(digit);
         ForEachGlyphPixel(g, x, y, [&](int px, int py, bool text) {
-            if (text) desktop.Set(px, py, kWhite);
+            if (text) page.Set(px, py, kWhite);
         });
         return x + g.Width();
     }
     std::string Read(int left, int top, int right, int bottom) {
+        desktop.SetWindowPixels(wnd, page);
         snapshot.Take(wnd);
         return recog.ReadText(snapshot, left, top, right, bottom, kWhite, 0, 25, 1, GlyphTrim::On);
     }
 
-    FakeDesktop desktop{300, 200, 0};
+    SimDesktop desktop{{300, 200}};
+    SimImage page{200, 100, 0};  // the window's pixels
     WindowSnapshot snapshot{desktop};
     WindowId wnd = kNoWindow;
     TextRecog recog;

@@ -25,10 +25,7 @@ constexpr int kRegions = 6;
 SimImage ToSimImage(const BmpImage& bmp) {
     SimImage img(bmp.width, bmp.height);
     for (int y = 0; y < bmp.height; ++y)
-        for (int x = 0; x < bmp.width; ++x) {
-            const COLORREF c = bmp.At(x, y);  // 0x00BBGGRR
-            img.Set(x, y, (RedOf(c) << 16) | (GreenOf(c) << 8) | BlueOf(c));
-        }
+        for (int x = 0; x < bmp.width; ++x) img.Set(x, y, bmp.At(x, y));
     return img;
 }
 
