@@ -4,43 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <memory>
-
-#include "platform/x11/X11Desktop.h"
-#include "platform/x11/testkit/PrivateServer.h"
-#include "platform/x11/testkit/TestDisplay.h"
+#include "bench/x11/NoiseDesktop.h"
 
 namespace {
 
 using tavrin::CapturePath;
 using tavrin::Rect;
 
-struct Setup {
-    std::unique_ptr<tavrin::x11test::PrivateServer> server;
-    std::unique_ptr<tavrin::x11test::TestDisplay> apps;
-    std::unique_ptr<tavrin::X11Desktop> desktop;
-};
-
-Setup& Shared() {
-    static Setup setup = [] {
-        Setup s;
-        tavrin::x11test::ServerOptions options;
-        options.windowManager = false;
-        s.server = std::make_unique<tavrin::x11test::PrivateServer>(options);
-        if (!s.server->Ready()) return s;
-        s.apps = tavrin::x11test::TestDisplay::Open(s.server->Name());
-        // Something other than a flat colour on the screen.
-        tavrin::x11test::TestWindowSpec spec;
-        spec.overrideRedirect = true;
-        spec.rect = {0, 0, 1920, 1080};
-        std::vector<std::uint32_t> pixels(1920 * 1080);
-        for (std::size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] = std::uint32_t(i * 2654435761u) & 0xFFFFFF;
-        if (s.apps) s.apps->ShowPixels(s.apps->Create(spec), 1920, 1080, pixels);
-        s.desktop = tavrin::X11Desktop::Open(s.server->Name());
-        return s;
-    }();
+tavrin::bench::NoiseDesktop& Shared() {
+    static tavrin::bench::NoiseDesktop setup = tavrin::bench::OpenNoiseDesktop({0, 0, 1920, 1080});
     return setup;
 }
 

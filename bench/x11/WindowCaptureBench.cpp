@@ -5,11 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include "platform/x11/X11Desktop.h"
-#include "platform/x11/testkit/PrivateServer.h"
-#include "platform/x11/testkit/TestDisplay.h"
+#include "bench/x11/NoiseDesktop.h"
 
 namespace {
 
@@ -19,38 +15,13 @@ using tavrin::WindowCapturePath;
 constexpr Rect kWindow{100, 40, 100 + 1150, 40 + 1000};
 constexpr Rect kGameArea{100 + 320, 40 + 240, 100 + 320 + 510, 40 + 240 + 500};
 
-struct Setup {
-    std::unique_ptr<tavrin::x11test::PrivateServer> server;
-    std::unique_ptr<tavrin::x11test::TestDisplay> apps;
-    std::unique_ptr<tavrin::X11Desktop> desktop;
-    tavrin::WindowId window = tavrin::kNoWindow;
-};
-
-Setup& Shared() {
-    static Setup setup = [] {
-        Setup s;
-        tavrin::x11test::ServerOptions options;
-        options.windowManager = false;
-        s.server = std::make_unique<tavrin::x11test::PrivateServer>(options);
-        if (!s.server->Ready()) return s;
-        s.apps = tavrin::x11test::TestDisplay::Open(s.server->Name());
-        if (!s.apps) return s;
-        tavrin::x11test::TestWindowSpec spec;
-        spec.overrideRedirect = true;
-        spec.rect = kWindow;
-        s.window = s.apps->Create(spec);
-        std::vector<std::uint32_t> pixels(std::size_t(kWindow.Width()) * kWindow.Height());
-        for (std::size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] = std::uint32_t(i * 2654435761u) & 0xFFFFFF;
-        s.apps->ShowPixels(s.window, kWindow.Width(), kWindow.Height(), pixels);
-        s.desktop = tavrin::X11Desktop::Open(s.server->Name());
-        return s;
-    }();
+tavrin::bench::NoiseDesktop& Shared() {
+    static tavrin::bench::NoiseDesktop setup = tavrin::bench::OpenNoiseDesktop(kWindow);
     return setup;
 }
 
 void Window(benchmark::State& state, WindowCapturePath path, Rect rect) {
-    Setup& s = Shared();
+    tavrin::bench::NoiseDesktop& s = Shared();
     if (!s.desktop) {
         state.SkipWithError("no private Xvfb could be started");
         return;

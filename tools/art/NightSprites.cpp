@@ -366,13 +366,7 @@ Canvas Chip(int value) {
         {{"..#", ".##", "#.#", "###", "..#"}}, {{"###", "#..", "##.", "..#", "##."}},
         {{".##", "#..", "##.", "#.#", ".#."}}, {{"###", "..#", ".#.", ".#.", "#.."}},
         {{".#.", "#.#", ".#.", "#.#", ".#."}}, {{".#.", "#.#", ".##", "..#", "##."}}};
-    const std::string label = std::to_string(value);
-    const int w = static_cast<int>(label.size()) * 4 - 1;
-    int x = 11 - (w + 1) / 2;
-    for (char ch : label) {
-        DrawGlyph(c, x, 8, kTiny[ch - '0'], Rgb(210, 244, 255));
-        x += 4;
-    }
+    kit::ChipLabel(c, value, kTiny, Rgb(210, 244, 255));
     return c;
 }
 

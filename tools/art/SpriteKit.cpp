@@ -38,6 +38,16 @@ void FeltText(Canvas& c, int cx, int y, const std::string& text, Rgb ink, FontFn
     DrawText(c, cx - w / 2, y, text, ink, 2, false, font);
 }
 
+void ChipLabel(Canvas& c, int value, const Glyph (&digits)[10], Rgb ink) {
+    const std::string label = std::to_string(value);
+    const int w = static_cast<int>(label.size()) * 4 - 1;
+    int x = 11 - (w + 1) / 2;
+    for (char ch : label) {
+        DrawGlyph(c, x, 8, digits[ch - '0'], ink);
+        x += 4;
+    }
+}
+
 Canvas Gloss(Canvas c, int r) {
     const int w = c.Width(), h = c.Height();
     for (int y = 1; y < h / 2; ++y)

@@ -24,6 +24,10 @@ Canvas CardBlank(Rgb face, Rgb edge);
 // A short text centred on cx with two blank columns between glyphs; the table's prints.
 void FeltText(Canvas& c, int cx, int y, const std::string& text, Rgb ink, FontFn font = Font5x7);
 
+// A chip's value in the skin's 3 x 5 digits (`digits[d]` draws d), centred on a 21 px chip at
+// row 8 with one blank column between digits.
+void ChipLabel(Canvas& c, int value, const Glyph (&digits)[10], Rgb ink);
+
 // A soft highlight over the top half of a rounded button.
 Canvas Gloss(Canvas c, int r);
 
