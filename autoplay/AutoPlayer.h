@@ -8,6 +8,7 @@
 #include "autoplay/PlayWorker.h"
 #include "capture/TemplateSet.h"
 #include "engine/Board.h"
+#include "platform/Desktop.h"
 #include "vision/ExtBitmap.h"
 
 namespace tavrin {
@@ -20,9 +21,17 @@ using AmountReader = std::function<int(const CExtBitmap& image, int x, int y)>;
 // click until the point is clear again, and then goes on by itself.
 inline constexpr const char* kStatusCovered = "Game window is covered";
 
-// Whether another window shows at the screen point of any planned move (the point the click
-// would press, through ToScreen). Caller holds m_lock.
-bool PlannedClicksCovered(CTavrinBoard& board);
+// The window that shows at the screen point of a planned move (the point the click would press,
+// through ToScreen) in place of the game window; kNoWindow when every point is clear. Caller
+// holds m_lock.
+WindowId PlannedClicksCover(CTavrinBoard& board);
+
+// Auto-play waits because `cover` lies over a point it would click: sets kStatusCovered, or
+// kStatusOwnWindowCovers when the cover is one of the program's own windows (which a desktop may place
+// over the game and refuse to let the program move), and logs the pause once. Caller holds m_lock.
+void ReportCovered(CTavrinBoard& board, WindowId cover);
+// A click went through: once after a pause, logs that play goes on.
+void ReportClear(CTavrinBoard& board);
 
 class AutoPlayer : public IBoardPlayer {
 public:

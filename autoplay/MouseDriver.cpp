@@ -4,8 +4,11 @@
 // without a desktop.
 
 #include <cstdint>
+#include <optional>
 
+#include "autoplay/AutoPlayer.h"
 #include "capture/GameScreen.h"
+#include "log/Log.h"
 #include "engine/Board.h"
 #include "platform/Desktop.h"
 #include "platform/Input.h"
@@ -60,8 +63,32 @@ ClickResult CTavrinBoard::ClickGamePoint(Point pt, const ClickSpec& how) {
         m_nClickedHash = m_nReadHash;
         m_nClickedSeq = m_nReadSeq;
         m_dwClickedTick = now;
+        ReportClear(*this);
+    } else if (result == ClickResult::Covered) {
+        const WindowId cover = m_desktop->TopLevelWindowAt(pt);
+        ReportCovered(*this, cover == kNoWindow ? m_desktop->DesktopWindow() : cover);
     }
     return result;
+}
+
+void ReportCovered(CTavrinBoard& b, WindowId cover) {
+    bool own = false;
+    if (b.m_screen) {
+        const std::optional<WindowInfo> info = b.Desktop() ? b.Desktop()->GetWindow(cover) : std::nullopt;
+        own = info ? b.m_screen->IsOwnWindow(*info) : b.m_screen->IsOwnWindow(cover);
+    }
+    b.m_strStatus = own ? kStatusOwnWindowCovers : kStatusCovered;
+    if (b.m_bCoverPaused.exchange(true)) return;
+    if (own)
+        LogInfo(LogCategory::AutoPlay,
+                "auto-play paused: Tavrin's own window covers the game where it would click; move it off the game");
+    else
+        LogInfo(LogCategory::AutoPlay, "auto-play paused: another window covers the game where it would click");
+}
+
+void ReportClear(CTavrinBoard& b) {
+    if (b.m_bCoverPaused.exchange(false))
+        LogInfo(LogCategory::AutoPlay, "auto-play resumed: the game window is clear");
 }
 
 void CTavrinBoard::ClickAt(Point pt) {

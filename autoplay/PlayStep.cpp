@@ -78,29 +78,17 @@ void AutoPlayer::PlanMoves(CTavrinBoard& b) {
         PlanPlay(b);
 }
 
-namespace {
-
-// Once per pause and once per resume in the log, however many steps the pause lasts.
-void ReportCovered(CTavrinBoard& b, bool covered) {
-    if (b.m_bCoverPaused.exchange(covered) == covered) return;
-    if (covered)
-        LogInfo(LogCategory::AutoPlay, "auto-play paused: another window covers the game where it would click");
-    else
-        LogInfo(LogCategory::AutoPlay, "auto-play resumed: the game window is clear");
-}
-
-}  // namespace
-
-bool PlannedClicksCovered(CTavrinBoard& b) {
+WindowId PlannedClicksCover(CTavrinBoard& b) {
     IDesktop* desktop = b.Desktop();
     const WindowId game = b.m_hGameWnd.load();
-    if (desktop == nullptr || game == kNoWindow) return false;
+    if (desktop == nullptr || game == kNoWindow) return kNoWindow;
     for (const Move& move : b.m_arrMoves) {
         Point pt{move.clickX, move.clickY};
         b.ToScreen(pt);
-        if (desktop->TopLevelWindowAt(pt) != game) return true;
+        const WindowId at = desktop->TopLevelWindowAt(pt);
+        if (at != game) return at == kNoWindow ? desktop->DesktopWindow() : at;
     }
-    return false;
+    return kNoWindow;
 }
 
 void AutoPlayer::ClickMoves(CTavrinBoard& b) {
@@ -122,13 +110,8 @@ void AutoPlayer::ClickMoves(CTavrinBoard& b) {
     for (const Move& move : plan) {
         {
             std::lock_guard<std::recursive_mutex> hold(b.m_lock);
-            const ClickResult result = b.ClickGamePoint({move.clickX, move.clickY}, spec);
-            if (result == ClickResult::Covered) {
-                b.m_strStatus = kStatusCovered;
-                ReportCovered(b, true);
-            }
-            if (result != ClickResult::Clicked) return;
-            ReportCovered(b, false);
+            // A covered point sets the status and the log there (ClickGamePoint).
+            if (b.ClickGamePoint({move.clickX, move.clickY}, spec) != ClickResult::Clicked) return;
             b.m_nPauseMs = 10;
             if (plan.size() == 1) b.m_bNewRandomBet = true;
         }
@@ -152,9 +135,8 @@ bool AutoPlayer::PlayStep(CTavrinBoard& b, bool bRead) {
         // A window kept above the game (raising the game does not lower it) would take the
         // clicks: pause, plan kept, until the points are clear. Each click checks once more.
         std::lock_guard<std::recursive_mutex> hold(b.m_lock);
-        if (PlannedClicksCovered(b)) {
-            b.m_strStatus = kStatusCovered;
-            ReportCovered(b, true);
+        if (const WindowId cover = PlannedClicksCover(b); cover != kNoWindow) {
+            ReportCovered(b, cover);
             return false;
         }
     }

@@ -79,6 +79,9 @@ inline constexpr const char* kStatusPlaying = "Playing";                        
 inline constexpr const char* kStatusWaiting = " Waiting";                           // string 505
 inline constexpr const char* kStatusMonitoring = "Monitoring game";                 // strings 508, 513
 inline constexpr const char* kStatus256Colours = "256 color mode is not supported";  // string 517
+// One of the program's own windows lies over the game: over the game area when the table is read,
+// or over a point auto-play would click (a window manager's invisible shadow margin included).
+inline constexpr const char* kStatusOwnWindowCovers = "Tavrin's window covers the game: move it aside";
 
 class Board {
 public:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Board.h"
 #include "platform/Desktop.h"
 #include "platform/Geometry.h"
 
@@ -26,7 +27,6 @@ enum class TableProblem {
 inline constexpr const char* kStatusScrollIntoView = "Scroll the game fully into view";
 inline constexpr const char* kStatusBringToFront = "Bring the browser to the front";
 inline constexpr const char* kStatusSetZoom = "Set the browser zoom to 100 %";
-inline constexpr const char* kStatusOwnWindowCovers = "Tavrin's window covers the game: move it aside";
 inline constexpr const char* kStatusReadingPrefix = "Reading: ";
 
 struct TableFacts {

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
+#include <string>
 
+#include "log/Log.h"
 #include "tests/support/PlayTable.h"
 
 namespace tavrin {
@@ -69,6 +72,42 @@ TEST(CoveredGame, ACoverThatArrivesDuringTheStepGetsNoPress) {
     EXPECT_TRUE(t.Presses().empty());
     EXPECT_FALSE(t.desktop.SyntheticButtonDown(MouseButton::Left));
     EXPECT_EQ(Status(t.board), "Game window is covered");
+}
+
+int LogLinesWith(const std::string& text) {
+    const std::vector<std::string> lines = RecentLogLines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+// A desktop may place the program's own window (a frame's shadow included) over a prompt's
+// button. The prompt is not pressed through it, and the user is told why, once, with what to do.
+TEST(CoveredGame, APromptUnderTheProgramsOwnWindowSaysSoOnceAndIsAnsweredWhenItMoves) {
+    const std::string own = "Tavrin's own window covers the game where it would click";
+    const std::string resumed = "auto-play resumed: the game window is clear";
+    const int ownBefore = LogLinesWith(own), resumedBefore = LogLinesWith(resumed);
+    PlayTable t;
+    t.Show(R"({"screen": "ok"})");
+    const Point ok = t.ClickToScreen({254, 254});
+    const WindowId mine = t.desktop.AddWindow(
+        MakeWindowSpec("Tavrin", "Tavrin", {ok.x - 100, ok.y - 300, ok.x + 130, ok.y + 5}));
+    t.board.m_screen->AddOwnWindow(mine);
+    t.board.m_bAutoPlay = true;
+    t.board.m_bPlayMoves = true;
+    for (int step = 0; step < 4; ++step) {
+        t.desktop.Advance(4000);  // past the wait for a repaint after a click
+        t.board.PlayStep(true);
+        EXPECT_EQ(Status(t.board), "Tavrin's window covers the game: move it aside") << step;
+    }
+    EXPECT_TRUE(t.Presses().empty());
+    EXPECT_EQ(LogLinesWith(own), ownBefore + 1);
+
+    t.desktop.SetRect(mine, {ok.x + 200, ok.y - 300, ok.x + 430, ok.y + 5});
+    t.desktop.Advance(4000);
+    t.board.PlayStep(true);
+    ASSERT_EQ(t.Presses().size(), 1u);
+    EXPECT_EQ(t.Presses()[0], ok);
+    EXPECT_EQ(LogLinesWith(resumed), resumedBefore + 1);
 }
 
 }  // namespace
