@@ -216,6 +216,13 @@ async function caseWeston(session) {
       throw new Error('weston shows no Start button of the program');
     }
     log(`Start at (${btn.x}, ${btn.y}) on weston's output`);
+    // weston follows the host pointer only by its motion events: a move onto the very point the
+    // pointer already has makes none, and the press then lands where weston last saw it. So two
+    // moves first, then the click.
+    host.move(btn.x - 8, btn.y - 8);
+    await sleep(150);
+    host.move(btn.x, btn.y);
+    await sleep(150);
     host.click(btn.x, btn.y);
     host.move(btn.x, btn.y + 200);
     // The program brings the browser up before each step, and weston then shows it over the
