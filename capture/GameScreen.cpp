@@ -232,9 +232,13 @@ bool GameScreen::FindGameWindow() {
     m_hWnd = chosen->id;
 
     if (!HasOrigin() && m_hPinnedWnd.load() == kNoWindow) {
-        // Pinned only when its top-left corner is not covered by another window.
-        const WindowId atCorner = GetTopLevelWindow(
-            m_desktop, m_desktop.TopLevelWindowAt({chosen->rect.left, chosen->rect.top}));
+        // Pinned only when its top-left corner is not covered by another window: the corner of
+        // it that shows on the screen, since a frame (or a shadow margin a window manager counts
+        // in) may begin past the screen's edge, where no window shows at all.
+        const Size screen = m_desktop.ScreenSize();
+        const Point corner{std::clamp(chosen->rect.left, 0, std::max(0, screen.width - 1)),
+                           std::clamp(chosen->rect.top, 0, std::max(0, screen.height - 1))};
+        const WindowId atCorner = GetTopLevelWindow(m_desktop, m_desktop.TopLevelWindowAt(corner));
         if (atCorner == chosen->id) m_hPinnedWnd = chosen->id;
     }
     if (HasOrigin() && chosen->id != m_hPinnedWnd.load()) {

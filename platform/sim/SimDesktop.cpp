@@ -255,9 +255,11 @@ std::vector<std::string> SimDesktop::DescendantTitles(WindowId id) {
 
 WindowId SimDesktop::TopLevelWindowAt(Point p) {
     std::lock_guard<std::mutex> hold(m_mutex);
+    // As on a real display: nothing shows at a point off the screen, whatever window reaches there.
+    if (!Rect{0, 0, m_size.width, m_size.height}.Contains(p)) return kNoWindow;
     for (const auto& w : m_windows)
         if (w.info.visible && !w.info.minimised && w.info.rect.Contains(p)) return w.info.id;
-    return Rect{0, 0, m_size.width, m_size.height}.Contains(p) ? kDesktopId : kNoWindow;
+    return kDesktopId;
 }
 
 bool SimDesktop::IsWindow(WindowId id) {

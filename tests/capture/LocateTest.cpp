@@ -39,6 +39,21 @@ struct LocateFixture : ::testing::Test {
     }
 };
 
+// A window manager may put a frame's invisible shadow margin past the screen's edge (weston
+// does), so the window's top-left corner lies off the screen. The window is pinned by the corner
+// of it that shows, and the game, once located, stays located.
+TEST(LocateOffScreenCorner, AWindowWhoseCornerIsOffTheScreenKeepsTheGameLocated) {
+    SceneDesktop scene(Rect{-12, -12, 1214, 1085});
+    GameScreen screen{scene.desktop};
+    scene.gameX = 300;
+    scene.gameY = 300;
+    scene.Show(SceneFrom(R"({"screen": "table", "betting": true, "betAmount": 10})"));
+    int found = 0;
+    for (int i = 0; i < 12 && !found; ++i) found = screen.LocateGameArea() ? i + 1 : 0;
+    ASSERT_GT(found, 0);
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(screen.LocateGameArea()) << "call " << i << " after it was found";
+}
+
 TEST_F(LocateFixture, SearchesOneRegionPerCallThenFollowsSmallScrolls) {
     ShowAt(700, 500);  // anchor at (837, 541): the bottom-right quarter, the fourth region
     EXPECT_EQ(CallsToFind(), 4);
