@@ -28,7 +28,8 @@ WindowId PlannedClicksCover(CTavrinBoard& board);
 
 // Auto-play waits because `cover` lies over a point it would click: sets kStatusCovered, or
 // kStatusOwnWindowCovers when the cover is one of the program's own windows (which a desktop may place
-// over the game and refuse to let the program move), and logs the pause once. Caller holds m_lock.
+// over the game and refuse to let the program move), and logs the pause once. kNoWindow (nothing
+// shows there) counts as another window. Caller holds m_lock.
 void ReportCovered(CTavrinBoard& board, WindowId cover);
 // A click went through: once after a pause, logs that play goes on.
 void ReportClear(CTavrinBoard& board);

@@ -65,8 +65,7 @@ ClickResult CTavrinBoard::ClickGamePoint(Point pt, const ClickSpec& how) {
         m_dwClickedTick = now;
         ReportClear(*this);
     } else if (result == ClickResult::Covered) {
-        const WindowId cover = m_desktop->TopLevelWindowAt(pt);
-        ReportCovered(*this, cover == kNoWindow ? m_desktop->DesktopWindow() : cover);
+        ReportCovered(*this, m_desktop->TopLevelWindowAt(pt));
     }
     return result;
 }
