@@ -118,3 +118,6 @@ start_weston() {
 ci_flags() {
     if [ -n "${CI:-}" ]; then echo "-DTAVRIN_WERROR=ON"; fi
 }
+
+# start_sway: a headless sway for the Wayland tests.
+source "$ROOT/scripts/lib-sway.sh"
