@@ -235,6 +235,30 @@ TEST_F(WlrootsSwayTest, OutOfRangePositionsReportAnErrorAndSendNothing) {
     EXPECT_EQ(window_.WaitFor("press ", 3s).value_or("(no press)"), "press 10 20");
 }
 
+// The probe the desktop uses to choose this backend: both protocols on sway; a display that is
+// not there is a clear no.
+TEST_F(WlrootsSwayTest, ProtocolsOfferedSaysWhatIsThere) {
+    const std::string saved = Env("WAYLAND_DISPLAY");
+    struct RestoreEnv {
+        std::string value;
+        ~RestoreEnv() {
+            if (value.empty()) {
+                unsetenv("WAYLAND_DISPLAY");
+            } else {
+                setenv("WAYLAND_DISPLAY", value.c_str(), 1);
+            }
+        }
+    } restore{saved};
+    std::string why;
+    setenv("WAYLAND_DISPLAY", display_.c_str(), 1);
+    EXPECT_TRUE(WlrootsProtocolsOffered(&why)) << why;
+    EXPECT_EQ(why, "screen copy version 3, virtual pointer version 2");
+    setenv("WAYLAND_DISPLAY", "/nonexistent/wayland-9", 1);
+    EXPECT_FALSE(WlrootsProtocolsOffered(&why));
+    EXPECT_NE(why.find("Cannot connect to the Wayland display /nonexistent/wayland-9"), std::string::npos) << why;
+    EXPECT_FALSE(WlrootsProtocolsOffered(nullptr));
+}
+
 // At output scale 2 the backend says so (the desktop then refuses to read), and still maps a
 // buffer pixel to that pixel.
 TEST_F(WlrootsSwayTest, OutputScaleTwoIsReportedNotMisread) {
