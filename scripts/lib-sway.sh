@@ -10,6 +10,19 @@ ensure_sway_user() {
         "$TAVRIN_SWAY_USER" || die "could not create the user $TAVRIN_SWAY_USER for sway"
 }
 
+# Removes the runtime folders of earlier sways that have ended (the exit trap stops a sway but
+# leaves its folder): a sway removes its sockets as it ends, so a folder without sockets that is
+# over a minute old is stale. One still starting is younger; one running has its sockets.
+remove_stale_sway_dirs() {
+    local dir
+    for dir in /tmp/tavrin-sway-*; do
+        [ -d "$dir" ] || continue
+        [ -n "$(find "$dir" -maxdepth 1 -type s 2>/dev/null | head -1)" ] && continue
+        [ -n "$(find "$dir" -maxdepth 0 -mmin +1 2>/dev/null)" ] || continue
+        as_root rm -rf "$dir" "$dir.log"
+    done
+}
+
 # start_sway [WIDTHxHEIGHT] [SCALE]: a headless sway (pixman renderer, no input devices, no
 # XWayland) with one output of that mode (1280x720 by default) and scale (1 by default), stopped
 # when the script exits. Exports SWAY_WAYLAND_DISPLAY (the socket's absolute path, usable as a
@@ -20,6 +33,7 @@ start_sway() {
     command -v sway >/dev/null 2>&1 || die "sway is not installed"
     [[ "$mode" =~ ^[0-9]+x[0-9]+$ ]] || die "start_sway: the mode is WIDTHxHEIGHT, not $mode"
     ensure_sway_user
+    remove_stale_sway_dirs
     dir="$(mktemp -d /tmp/tavrin-sway-XXXXXX)"
     as_root chown "$TAVRIN_SWAY_USER:" "$dir"
     as_root chmod 700 "$dir"
