@@ -39,15 +39,14 @@ start_sway() {
     as_root chmod 700 "$dir"
     # The one output of the headless backend is HEADLESS-1. No borders and no bar: a fullscreen
     # or tiled client's pixels are then the output's, with nothing drawn over them. The pixman
-    # renderer draws the pointer into the output's pixels, so a screen copy shows it where a
-    # desktop with a hardware cursor would not: hide_cursor takes it away 100 ms after it stops.
+    # renderer draws the pointer into the output's pixels, so screen copies show it, as on any
+    # desktop with a software cursor; the program meets it in the end-to-end case as it would there.
     cat >"$dir/config" <<CONF
 output HEADLESS-1 mode $mode scale $scale position 0 0 bg #203040 solid_color
 xwayland disable
 default_border none
 default_floating_border none
 focus_follows_mouse no
-seat * hide_cursor 100
 CONF
     as_root chown "$TAVRIN_SWAY_USER:" "$dir/config"
     as_root runuser -u "$TAVRIN_SWAY_USER" -- env -i PATH=/usr/bin:/bin HOME="$dir" XDG_RUNTIME_DIR="$dir" \
