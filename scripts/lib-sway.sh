@@ -64,6 +64,12 @@ CONF
         sleep 0.05
     done
     [ -n "$sock" ] && [ -n "$SWAYSOCK" ] || die "sway did not start (log: $dir.log)"
+    # Ready once its IPC answers. A SIGTERM that comes before then can be lost, and the exit
+    # trap's stop would leave it running.
+    for i in $(seq 1 200); do
+        SWAYSOCK="$SWAYSOCK" swaymsg -t get_version >/dev/null 2>&1 && break
+        sleep 0.05
+    done
     # runuser may not pass the SIGTERM on: stop sway itself too (its pid is in the IPC socket's name).
     pid="$(basename "$SWAYSOCK" | sed -n 's/^sway-ipc\.[0-9]*\.\([0-9]*\)\.sock$/\1/p')"
     [ -n "$pid" ] && TAVRIN_BG_PIDS+=("$pid")
