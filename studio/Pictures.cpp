@@ -163,6 +163,11 @@ NumberFont FontOf(const char* field, Kind kind, bool minus, const NumberField& n
     f.x0 = nf.drawX;
     f.y = nf.y;
     f.limit = nf.scanX + nf.span;
+    // A number never reaches into the chip label beside it: its end is not looked for there.
+    for (const Entry& e : Entries())
+        if (e.kind == Kind::ChipLabel)
+            for (const readmap::Place& p : e.places)
+                if (p.x > f.x0 && p.y < f.y + f.h && p.y + e.h > f.y) f.limit = std::min(f.limit, p.x);
     return f;
 }
 
@@ -589,6 +594,10 @@ std::vector<std::string> NamesFor(Part part, const std::string& field) {
 }
 
 bool IsValidName(Part part, const std::string& field, const std::string& name) {
+    // A picture of several digits (they never showed apart in the frames) is named with them all.
+    if (part == Part::Digit && field != "chipIndex" && name.size() > 1 && name.size() <= 4 &&
+        std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return true;
     const std::vector<std::string> names = NamesFor(part, field);
     return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -773,7 +782,7 @@ TableFields LabelsOf(const FrameNames& n, const std::string& who, std::vector<st
                 minus = true;
                 continue;
             }
-            value = value * 10 + (name[0] - '0');
+            for (char ch : name) value = value * 10 + (ch - '0');
             ++digits;
             if (value > 1000000) {
                 contradiction(std::string(field) + ": more digits than any amount has");
