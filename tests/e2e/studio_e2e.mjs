@@ -267,7 +267,12 @@ function namePictures(frames, dir) {
  * then find the panel where the built-in templates do not.
  */
 async function cutPanelEdges(session, gx, gy) {
+  // A new table, so that its game ends from the state's own deal.
+  await session.page.goto(session.page.url());
+  await session.page.waitForFunction(() => window.practice?.ready === true, null, { timeout: 20000 });
   await setState(session.page, 'panel');
+  await waitFor('the end-of-game panel', () => session.page.evaluate(() => window.practice.game.phase === 'panel'), 5000);
+  await new Promise((r) => setTimeout(r, 200));
   const plain = path.join(artifacts, 'panel.bmp');
   fs.writeFileSync(plain, encodeBmp(session.desktop.capture()));
   const [ax, ay] = [gx + 137, gy + 41];
