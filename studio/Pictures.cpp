@@ -911,16 +911,17 @@ bool FrameLabels(const PictureSet& set, const std::vector<Frame>& frames, std::v
                           : s.part == Part::Digit ? n.digits
                           : s.part == Part::Sign  ? n.signs
                                                   : n.shown;
-            table[s.field][s.index] = p.name;
+            // A name set around SetName that the part does not take counts as no name.
+            table[s.field][s.index] = p.name && IsValidName(p.part, p.Field(), *p.name) ? p.name : std::nullopt;
             n.pictureOf[s.field + " " + PartName(s.part)][s.index] = p.id;
         }
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const std::string who = frames[i].name.empty() ? frames[i].path : frames[i].name;
         TableFields l;
         if (seen[i]) {
-            for (const CardRow& row : kCardRows) {
-                names[i].ranks[row.name];
-                names[i].suits[row.name];
+            for (const char* field : {"dealer", "player", "left", "right", "sleeve"}) {
+                names[i].ranks[field];
+                names[i].suits[field];
             }
             l = LabelsOf(names[i], who, errors);
         }
