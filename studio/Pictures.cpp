@@ -1,0 +1,559 @@
+#include "studio/Pictures.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+#include "capture/ReadingMap.h"
+#include "practice/render/Json.h"
+#include "vision/BmpFile.h"
+
+namespace tavrin::studio {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace readmap;
+
+// A cut whose every pixel lies this near its median colour shows one flat colour: felt, a bare
+// plaque, an empty message bar. A number ends at such a cut.
+constexpr double kFlatDistance = 24.0;
+
+int Sq(int v) { return v * v; }
+
+// One place of one frame to cut, with the group class that decides which cuts may share a group.
+struct Place {
+    std::string field;
+    int index = 0;
+    Part part = Part::Rank;
+    int x = 0, y = 0, w = 0, h = 0;
+    std::string cls;
+};
+
+// The largest RGB distance between two cuts of the same height over their first `cols` columns;
+// stops early, returning a value above `limit`, once it exceeds it.
+double CutDistance(const Cut& a, const Cut& b, int cols, double limit) {
+    const long lim = static_cast<long>(limit * limit);
+    long worst = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < cols; ++x) {
+            const std::uint8_t* p = &a.bgr[static_cast<std::size_t>(y * a.w + x) * 3];
+            const std::uint8_t* q = &b.bgr[static_cast<std::size_t>(y * b.w + x) * 3];
+            const long d = Sq(p[0] - q[0]) + Sq(p[1] - q[1]) + Sq(p[2] - q[2]);
+            if (d > worst) {
+                worst = d;
+                if (worst > lim) return std::sqrt(static_cast<double>(worst));
+            }
+        }
+    return std::sqrt(static_cast<double>(worst));
+}
+
+bool SameCut(const Cut& a, const Cut& b) {
+    return a.w == b.w && a.h == b.h && CutDistance(a, b, a.w, kGroupDistance) <= kGroupDistance;
+}
+
+bool IsFlat(const Cut& c) {
+    const std::size_t n = static_cast<std::size_t>(c.w * c.h);
+    if (n == 0) return true;
+    std::uint8_t median[3];
+    std::vector<std::uint8_t> v(n);
+    for (int ch = 0; ch < 3; ++ch) {
+        for (std::size_t i = 0; i < n; ++i) v[i] = c.bgr[i * 3 + static_cast<std::size_t>(ch)];
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n / 2), v.end());
+        median[ch] = v[n / 2];
+    }
+    const long lim = static_cast<long>(kFlatDistance * kFlatDistance);
+    for (std::size_t i = 0; i < n; ++i)
+        if (Sq(c.bgr[i * 3] - median[0]) + Sq(c.bgr[i * 3 + 1] - median[1]) + Sq(c.bgr[i * 3 + 2] - median[2]) > lim)
+            return false;
+    return true;
+}
+
+// The smallest rectangle that holds every template of the kinds at their places' top-left.
+void MaxSize(std::initializer_list<Kind> kinds, int& w, int& h) {
+    w = h = 0;
+    for (const Entry& e : Entries())
+        if (std::find(kinds.begin(), kinds.end(), e.kind) != kinds.end()) {
+            w = std::max(w, e.w);
+            h = std::max(h, e.h);
+        }
+}
+
+struct ShownPlace {
+    const char* field;
+    int index;
+    int id;
+};
+// The yes/no signs; betting shows in two places (the deal button and the bets sign).
+constexpr ShownPlace kShownPlaces[] = {{"onTable", 0, kTableMark},   {"hit", 0, kHitMark},     {"stand", 0, kStandMark},
+                                       {"doubleOffered", 0, kDoubleAbsent}, {"betting", 0, kBetMarkA},
+                                       {"betting", 1, kBetMarkB},     {"newShoe", 0, kNewShoe}};
+
+struct ChipRect {
+    int x, y, w, h;
+};
+ChipRect ChipLabelRect() {
+    int l = kGameW, t = kGameH, r = 0, b = 0;
+    for (int id : kChipLabels) {
+        const Entry& e = At(id);
+        l = std::min(l, e.places[0].x);
+        t = std::min(t, e.places[0].y);
+        r = std::max(r, e.places[0].x + e.w);
+        b = std::max(b, e.places[0].y + e.h);
+    }
+    return {l, t, r - l, b - t};
+}
+
+int LossWordX() { return kResultField.drawX - 5 + 1 - At(kLossWord).w; }
+
+// Every place of a frame but the numbers' digits.
+std::vector<Place> FixedPlaces() {
+    std::vector<Place> out;
+    int rw = 0, rh = 0, sw = 0, sh = 0;
+    MaxSize({Kind::RankBlack, Kind::RankRed, Kind::CardBack}, rw, rh);
+    MaxSize({Kind::Suit}, sw, sh);
+    auto card = [&](const std::string& field, int index, int gx, int gy) {
+        out.push_back({field, index, Part::Rank, gx, gy, rw, rh, "card rank"});
+        out.push_back({field, index, Part::Suit, gx, gy + kPipDY, sw, sh, "card suit"});
+    };
+    for (const CardRow& row : kCardRows)
+        for (int k = 0; k < row.maxCards; ++k) card(row.name, k, row.glyphX + k * row.step, row.glyphY);
+    card("sleeve", 0, kSleeveGlyphX, kSleeveGlyphY);
+    for (const ShownPlace& s : kShownPlaces) {
+        const Entry& e = At(s.id);
+        out.push_back({s.field, s.index, Part::Shown, e.places[0].x, e.places[0].y, e.w, e.h,
+                       std::string(s.field) + " " + std::to_string(s.index)});
+    }
+    const ChipRect chip = ChipLabelRect();
+    out.push_back({"chipIndex", 0, Part::Digit, chip.x, chip.y, chip.w, chip.h, "chipIndex"});
+    const Entry& word = At(kLossWord);
+    out.push_back({"totalWon", 0, Part::Sign, LossWordX(), word.places[0].y, word.w, word.h, "totalWon sign"});
+    return out;
+}
+
+// A number's font: the widths its digits (and minus) may have, its height, where its first digit
+// is drawn and how far the reader scans.
+struct NumberFont {
+    const char* field;
+    std::vector<int> widths;  // ascending, distinct
+    int h = 0;
+    int x0 = 0, y = 0, limit = 0;
+};
+
+NumberFont FontOf(const char* field, Kind kind, bool minus, const NumberField& nf) {
+    NumberFont f;
+    f.field = field;
+    for (const Entry& e : Entries())
+        if (e.kind == kind || (minus && e.kind == Kind::Minus)) {
+            f.widths.push_back(e.w);
+            f.h = std::max(f.h, e.h);
+        }
+    std::sort(f.widths.begin(), f.widths.end());
+    f.widths.erase(std::unique(f.widths.begin(), f.widths.end()), f.widths.end());
+    f.x0 = nf.drawX;
+    f.y = nf.y;
+    f.limit = nf.scanX + nf.span;
+    // A number never reaches into the chip label beside it: its end is not looked for there.
+    for (const Entry& e : Entries())
+        if (e.kind == Kind::ChipLabel)
+            for (const readmap::Place& p : e.places)
+                if (p.x > f.x0 && p.y < f.y + f.h && p.y + e.h > f.y) f.limit = std::min(f.limit, p.x);
+    return f;
+}
+
+const std::vector<NumberFont>& Fonts() {
+    static const std::vector<NumberFont> fonts = {FontOf("betAmount", Kind::DigitYellow, false, kBetField),
+                                                  FontOf("totalWon", Kind::DigitBlack, true, kResultField)};
+    return fonts;
+}
+
+// A number's glyphs, learnt from the frames themselves: a number ends at the first cut of one
+// flat colour; a number too narrow for two glyphs is one glyph; a number all of whose glyphs
+// but one are known gives the one left over. Repeated until nothing new is learnt, then every
+// number is split into known glyphs.
+struct Glyphs {
+    std::vector<Cut> known;
+
+    bool Matches(const Cut& g, const CExtBitmap& image, int x, int y) const {
+        return SameCut(g, CutOut(image, x, y, g.w, g.h));
+    }
+    // The known glyphs that match at x, widest first.
+    std::vector<std::size_t> At(const CExtBitmap& image, int x, int y, int end) const {
+        std::vector<std::size_t> out;
+        for (std::size_t i = 0; i < known.size(); ++i)
+            if (x + known[i].w <= end + 2 && Matches(known[i], image, x, y)) out.push_back(i);
+        std::sort(out.begin(), out.end(), [&](std::size_t a, std::size_t b) { return known[a].w > known[b].w; });
+        return out;
+    }
+    // Splits [x, end) into known glyphs; the number may end a column or two before or after
+    // `end` (a glyph's blank columns look like the background).
+    bool Split(const CExtBitmap& image, int x, int y, int end, std::vector<std::pair<int, int>>& out, int depth = 0) const {
+        if (x >= end - 2 && x <= end + 2) return true;
+        if (x > end || depth > 12) return false;
+        for (std::size_t i : At(image, x, y, end)) {
+            out.emplace_back(x, known[i].w);
+            if (Split(image, x + known[i].w, y, end, out, depth + 1)) return true;
+            out.pop_back();
+        }
+        return false;
+    }
+    // The known glyphs from the left and from the right; what is left between, when it is one
+    // glyph's width, is a new glyph.
+    bool LearnGap(const CExtBitmap& image, int x0, int y, int h, int end, int narrowest, int widest) {
+        int left = x0;
+        for (bool more = true; more;) {
+            more = false;
+            const std::vector<std::size_t> at = At(image, left, y, end);
+            if (!at.empty() && left + known[at.front()].w <= end) {
+                left += known[at.front()].w;
+                more = true;
+            }
+        }
+        int right = end;
+        for (bool more = true; more;) {
+            more = false;
+            for (const Cut& g : known)
+                if (right - g.w >= left && Matches(g, image, right - g.w, y)) {
+                    right -= g.w;
+                    more = true;
+                    break;
+                }
+        }
+        const int gap = right - left;
+        if (gap < narrowest - 1 || gap > widest + 1) return false;
+        Cut c = CutOut(image, left, y, gap, h);
+        for (const Cut& g : known)
+            if (SameCut(g, c)) return false;
+        known.push_back(std::move(c));
+        return true;
+    }
+};
+
+// Cuts one number in every frame into its glyphs (see the header). Appends each frame's places.
+void CutNumbers(const NumberFont& font, const std::vector<const Frame*>& frames, std::vector<std::vector<Place>>& places) {
+    const int w0 = font.widths.front(), widest = font.widths.back();
+    const std::size_t n = frames.size();
+    const std::string cls = std::string(font.field) + " digit";
+    // Where each frame's number ends.
+    std::vector<int> end(n, font.x0);
+    for (std::size_t f = 0; f < n; ++f) {
+        int x = font.x0;
+        while (x + w0 <= font.limit && !IsFlat(CutOut(frames[f]->image, x, font.y, w0, font.h))) ++x;
+        end[f] = x;
+    }
+    Glyphs glyphs;
+    for (std::size_t f = 0; f < n; ++f) {
+        const int w = end[f] - font.x0;
+        if (w >= w0 - 1 && w < 2 * w0) {
+            Cut c = CutOut(frames[f]->image, font.x0, font.y, w, font.h);
+            bool seen = false;
+            for (const Cut& g : glyphs.known) seen |= SameCut(g, c);
+            if (!seen) glyphs.known.push_back(std::move(c));
+        }
+    }
+    std::vector<bool> done(n, false);
+    std::vector<std::vector<std::pair<int, int>>> split(n);
+    for (bool learnt = true; learnt;) {
+        learnt = false;
+        for (std::size_t f = 0; f < n; ++f) {
+            if (done[f]) continue;
+            split[f].clear();
+            if (end[f] == font.x0 || glyphs.Split(frames[f]->image, font.x0, font.y, end[f], split[f])) {
+                done[f] = true;
+                continue;
+            }
+            learnt |= glyphs.LearnGap(frames[f]->image, font.x0, font.y, font.h, end[f], w0, widest);
+        }
+    }
+    for (std::size_t f = 0; f < n; ++f) {
+        std::vector<std::pair<int, int>> cuts = split[f];
+        if (end[f] == font.x0) {
+            cuts = {{font.x0, w0}};  // an empty field: one place, named "nothing" once
+        } else if (!done[f]) {
+            // Not split: what is known from the left, then the rest as one picture.
+            cuts.clear();
+            int x = font.x0;
+            for (;;) {
+                const std::vector<std::size_t> at = glyphs.At(frames[f]->image, x, font.y, end[f]);
+                if (at.empty() || x + glyphs.known[at.front()].w > end[f]) break;
+                cuts.emplace_back(x, glyphs.known[at.front()].w);
+                x += glyphs.known[at.front()].w;
+            }
+            if (x < end[f]) cuts.emplace_back(x, std::min(end[f] - x, font.limit - x));
+        }
+        const int count = static_cast<int>(cuts.size());
+        for (int k = 0; k < count; ++k) {
+            const auto& [x, w] = cuts[static_cast<std::size_t>(k)];
+            places[f].push_back({font.field, count - 1 - k, Part::Digit, x, font.y, w, font.h, cls});
+        }
+    }
+}
+
+// The templates a picture of a place may be, with the name each stands for and where it lies in
+// the cut.
+struct Candidate {
+    int id;
+    std::string name;
+    int dx = 0, dy = 0;
+};
+
+std::string RankName(int value) {
+    static const char* const kNames[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+    return value >= 2 && value <= 14 ? kNames[value - 2] : "?";
+}
+
+std::vector<Candidate> CandidatesFor(const Place& p) {
+    std::vector<Candidate> out;
+    for (const Entry& e : Entries()) {
+        switch (p.part) {
+            case Part::Rank:
+                if (e.kind == Kind::RankBlack || e.kind == Kind::RankRed) out.push_back({e.id, RankName(e.value)});
+                if (e.kind == Kind::CardBack) out.push_back({e.id, "X"});
+                break;
+            case Part::Suit:
+                if (e.kind == Kind::Suit) out.push_back({e.id, std::string(1, "dhsc"[e.value - 1])});
+                break;
+            case Part::Digit:
+                if (p.field == "betAmount" && e.kind == Kind::DigitYellow) out.push_back({e.id, std::to_string(e.value)});
+                if (p.field == "totalWon" && e.kind == Kind::DigitBlack) out.push_back({e.id, std::to_string(e.value)});
+                if (p.field == "totalWon" && e.kind == Kind::Minus) out.push_back({e.id, "minus"});
+                if (p.field == "chipIndex" && e.kind == Kind::ChipLabel) {
+                    int index = 0;
+                    for (int i = 0; i < 5; ++i)
+                        if (kChipLabels[i] == e.id) index = i + 2;
+                    out.push_back({e.id, std::to_string(index), e.places[0].x - p.x, e.places[0].y - p.y});
+                }
+                break;
+            case Part::Sign:
+                if (e.id == kLossWord) out.push_back({e.id, "loss-word"});
+                break;
+            case Part::Shown:
+                for (const ShownPlace& s : kShownPlaces)
+                    if (s.id == e.id && p.field == s.field && p.index == s.index)
+                        out.push_back({e.id, e.id == kDoubleAbsent ? "not-shown" : "shown"});
+                break;
+        }
+    }
+    return out;
+}
+
+// The nearest template of `set` that matches the cut within its tolerance.
+void Suggest(Picture& pic, const Place& place, const TemplateSet& set, bool packInUse) {
+    double best = -1;
+    for (const Candidate& c : CandidatesFor(place)) {
+        CExtBitmap t;
+        set.Load(c.id, t);
+        if (t.IsEmpty() || c.dx < 0 || c.dy < 0 || c.dx + t.m_nWidth > pic.cut.w || c.dy + t.m_nHeight > pic.cut.h) continue;
+        const COLORREF key = At(c.id).key;
+        long worst = 0;
+        int compared = 0;
+        for (int y = 0; y < t.m_nHeight; ++y)
+            for (int x = 0; x < t.m_nWidth; ++x) {
+                const COLORREF q = t.GetPixelColor(x, y);
+                if (q == key) continue;
+                ++compared;
+                const std::uint8_t* p = &pic.cut.bgr[static_cast<std::size_t>((c.dy + y) * pic.cut.w + c.dx + x) * 3];
+                worst = std::max<long>(worst, Sq(p[0] - BlueOf(q)) + Sq(p[1] - GreenOf(q)) + Sq(p[2] - RedOf(q)));
+            }
+        const double d = std::sqrt(static_cast<double>(worst));
+        if (compared == 0 || d > set.Tolerance(c.id)) continue;
+        if (best < 0 || d < best) {
+            best = d;
+            pic.suggested = c.name;
+            pic.suggestedWhy = std::string("nearest: ") + At(c.id).name + (set.Replaced(c.id) && packInUse ? " (pack)" : " (built in)");
+        }
+    }
+    if (!pic.suggested && IsFlat(pic.cut) && place.part != Part::Shown) {
+        pic.suggested = "nothing";
+        pic.suggestedWhy = "one flat colour";
+    }
+}
+
+// The new-shoe sign lies on the message line, over the round's amount: the amount's columns are
+// painted over (kHidden), so that the sign's picture is one per message rather than one per
+// amount.
+constexpr std::uint8_t kHidden = 255;
+void HideNumber(Cut& c, const Place& sign, const std::vector<Place>& places) {
+    for (const Place& d : places) {
+        if (d.field != "totalWon" || d.part != Part::Digit) continue;
+        for (int x = std::max(d.x, sign.x); x < std::min(d.x + d.w, sign.x + sign.w); ++x)
+            for (int y = 0; y < c.h; ++y) {
+                std::uint8_t* q = &c.bgr[static_cast<std::size_t>(y * c.w + x - sign.x) * 3];
+                q[0] = q[1] = q[2] = kHidden;
+            }
+    }
+}
+
+bool IsHidden(const Cut& c, int i) {
+    const std::uint8_t* q = &c.bgr[static_cast<std::size_t>(i) * 3];
+    return q[0] == kHidden && q[1] == kHidden && q[2] == kHidden;
+}
+
+std::string Describe(const Seen& s) {
+    return s.field + " " + std::to_string(s.index) + " " + PartName(s.part);
+}
+
+}  // namespace
+
+const char* PartName(Part part) {
+    switch (part) {
+        case Part::Rank: return "rank";
+        case Part::Suit: return "suit";
+        case Part::Digit: return "digit";
+        case Part::Sign: return "sign";
+        case Part::Shown: return "shown";
+    }
+    return "rank";
+}
+
+std::optional<Part> ParsePart(std::string_view text) {
+    for (Part p : {Part::Rank, Part::Suit, Part::Digit, Part::Sign, Part::Shown})
+        if (text == PartName(p)) return p;
+    return std::nullopt;
+}
+
+const std::string& Picture::Field() const {
+    static const std::string none;
+    return seen.empty() ? none : seen.front().field;
+}
+
+Picture* PictureSet::Find(int id) {
+    for (Picture& p : pictures)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+const Picture* PictureSet::Find(int id) const {
+    for (const Picture& p : pictures)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+int PictureSet::Unnamed() const {
+    int n = 0;
+    for (const Picture& p : pictures) n += p.name ? 0 : 1;
+    return n;
+}
+
+PictureSet GroupPictures(const std::vector<Frame>& frames, const GroupOptions& options) {
+    PictureSet set;
+    std::vector<const Frame*> cut;
+    for (const Frame& f : frames) {
+        set.frames.push_back(f.path);
+        if (f.labelled && f.labels.screen && *f.labels.screen != "table") continue;
+        cut.push_back(&f);
+    }
+    std::vector<std::vector<Place>> places(cut.size());
+    const std::vector<Place> fixed = FixedPlaces();
+    for (auto& p : places) p = fixed;
+    for (const NumberFont& font : Fonts()) CutNumbers(font, cut, places);
+
+    // Groups by class and size; identical cuts are found by their bytes first.
+    struct Group {
+        std::string cls;
+        Place place;  // the first occurrence's place (for suggestions)
+    };
+    std::vector<Group> groups;
+    std::unordered_map<std::string, std::size_t> exact;
+    std::map<std::string, std::vector<std::size_t>> byClass;
+    for (std::size_t f = 0; f < cut.size(); ++f) {
+        for (const Place& p : places[f]) {
+            Cut c = CutOut(cut[f]->image, p.x, p.y, p.w, p.h);
+            if (p.field == "newShoe") HideNumber(c, p, places[f]);
+            const std::string cls = p.cls + " " + std::to_string(p.w) + "x" + std::to_string(p.h);
+            std::string key = cls;
+            key.append(reinterpret_cast<const char*>(c.bgr.data()), c.bgr.size());
+            std::size_t g = groups.size();
+            if (auto it = exact.find(key); it != exact.end()) {
+                g = it->second;
+            } else {
+                for (std::size_t other : byClass[cls])
+                    if (SameCut(set.pictures[other].cut, c)) {
+                        g = other;
+                        break;
+                    }
+                exact.emplace(std::move(key), g);
+            }
+            if (g == groups.size()) {
+                groups.push_back({cls, p});
+                byClass[cls].push_back(g);
+                Picture pic;
+                pic.id = static_cast<int>(g) + 1;
+                char file[32];
+                std::snprintf(file, sizeof file, "p%04d.bmp", pic.id);
+                pic.file = file;
+                pic.part = p.part;
+                pic.cut = std::move(c);
+                set.pictures.push_back(std::move(pic));
+            }
+            set.pictures[g].seen.push_back({cut[f]->path, p.field, p.index, p.part, p.x, p.y});
+        }
+    }
+    const std::shared_ptr<const TemplateSet> templates = options.templates ? options.templates : TemplateSet::Embedded();
+    const bool packInUse = options.templates != nullptr && !options.templates->packName.empty();
+    for (std::size_t g = 0; g < groups.size(); ++g) Suggest(set.pictures[g], groups[g].place, *templates, packInUse);
+    return set;
+}
+
+bool FramesUnchanged(const PictureSet& set, const std::vector<Frame>& frames, std::string& error) {
+    std::map<std::string, std::size_t> position;
+    for (std::size_t i = 0; i < set.frames.size() && i < frames.size(); ++i) position.emplace(set.frames[i], i);
+    for (const Picture& p : set.pictures)
+        for (const Seen& s : p.seen) {
+            const auto at = position.find(s.frame);
+            if (at == position.end()) {
+                error = s.frame + ": a picture was cut from it, but it is not among the frames";
+                return false;
+            }
+            Cut now = CutOut(frames[at->second].image, s.x, s.y, p.cut.w, p.cut.h);
+            for (int i = 0; i < now.w * now.h; ++i)
+                if (IsHidden(p.cut, i))
+                    std::fill_n(now.bgr.begin() + static_cast<std::ptrdiff_t>(i) * 3, 3, kHidden);
+            if (!SameCut(p.cut, now)) {
+                error = s.frame + ": its " + Describe(s) + " no longer shows picture " + std::to_string(p.id) + " (" + p.file +
+                        "): the frame changed or the game moved in it since the pictures were cut";
+                return false;
+            }
+        }
+    return true;
+}
+
+bool LearnFromPictures(const PictureSet& set, std::vector<Frame> frames, const LearnOptions& options, PicturesLearn& out,
+                       std::vector<std::string>& errors) {
+    errors.clear();
+    std::string error;
+    if (frames.size() < set.frames.size()) {
+        errors.push_back("the pictures were cut from " + std::to_string(set.frames.size()) + " frames, " +
+                         std::to_string(frames.size()) + " given");
+        return false;
+    }
+    if (!FramesUnchanged(set, frames, error)) {
+        errors.push_back(error);
+        return false;
+    }
+    std::vector<TableFields> labels;
+    if (!FrameLabels(set, frames, labels, errors)) return false;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        frames[i].labels = std::move(labels[i]);
+        frames[i].labelled = true;
+    }
+    out = PicturesLearn{};
+    out.report = Learn(frames, options);
+    for (const Picture& p : set.pictures) {
+        if (p.name) continue;
+        out.unnamed.push_back("picture " + std::to_string(p.id) + " (" + p.file + ", " + PartName(p.part) + " of " + p.Field() +
+                              ", " + std::to_string(p.Count()) + " times)" +
+                              (p.suggested ? ", suggested " + *p.suggested : std::string()));
+    }
+    return true;
+}
+
+}  // namespace tavrin::studio
