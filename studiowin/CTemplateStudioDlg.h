@@ -22,14 +22,13 @@
 #include "studio/Learn.h"
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QListWidget;
-class QPlainTextEdit;
-class QSpinBox;
-class QTableWidget;
 
 namespace tavrin {
+
+class CStudioLabelView;
+class CStudioTemplatesView;
 
 class CTemplateStudioDlg : public QDialog {
     Q_OBJECT
@@ -104,11 +103,7 @@ private:
     bool AddFrameFile(const std::string& path);
     void RefreshList();
     void ShowFrame();
-    void FillForm(const studio::TableFields& fields);
-    void FillTemplates();
-    void ShowTemplate(int row);
     void SetStatus(const QString& text);
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::string m_frameDir;
     std::vector<studio::Frame> m_frames;
@@ -123,20 +118,8 @@ private:
     QCheckBox* m_record = nullptr;
     QListWidget* m_list = nullptr;
     QLabel* m_counter = nullptr;
-    QLabel* m_picture = nullptr;
-    QPlainTextEdit* m_read = nullptr;
-    struct CardRowUi {
-        QCheckBox* labelled = nullptr;
-        std::vector<QComboBox*> cards;
-    };
-    std::vector<CardRowUi> m_rows;  // dealer, player, left, right, sleeve
-    std::vector<QCheckBox*> m_flags;  // onTable, betting, hit, stand, doubleOffered, newShoe
-    std::vector<QSpinBox*> m_amounts;  // betAmount, chipIndex, totalWon, badgeAmount
-    QComboBox* m_screen = nullptr;
-    QTableWidget* m_templates = nullptr;
-    QLabel* m_templatePicture = nullptr;
-    QLabel* m_templateInfo = nullptr;
-    QListWidget* m_misreads = nullptr;
+    CStudioLabelView* m_labelView = nullptr;
+    CStudioTemplatesView* m_templatesView = nullptr;
     QLabel* m_status = nullptr;
 };
 
