@@ -396,4 +396,16 @@ bool CutAnchor(const CExtBitmap& window, int x, int y, std::vector<std::uint8_t>
     return true;
 }
 
+bool CutPanelEdge(const CExtBitmap&, int, int, int, std::vector<std::uint8_t>&, std::string& error) {
+    error = "not yet";
+    return false;
+}
+
+std::vector<int> TemplatesLacking(const TemplateSet& set) {
+    std::vector<int> out;
+    for (const Entry& e : Entries())
+        if (!set.Replaced(e.id)) out.push_back(e.id);
+    return out;
+}
+
 }  // namespace tavrin::studio

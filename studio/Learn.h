@@ -109,4 +109,13 @@ CheckReport Check(std::shared_ptr<const TemplateSet> set, const std::vector<Fram
 // once in the capture (`found` says how often).
 bool CutAnchor(const CExtBitmap& window, int x, int y, std::vector<std::uint8_t>& bmp, int& found, std::string& error);
 
+// Cuts the end-of-game panel's edge picture `id` (kEdgeImageA, or kEdgeImageB for the panel with
+// its button lit by the pointer) from a window capture taken while the panel shows, the game
+// area's top-left being (x, y): the panel stands in the anchor's place. False with `error` when
+// the game area does not fit, or the cut is one flat colour (no panel there).
+bool CutPanelEdge(const CExtBitmap& window, int x, int y, int id, std::vector<std::uint8_t>& bmp, std::string& error);
+
+// The templates of the reading map that `set` still takes from the embedded set (ids, in map order).
+std::vector<int> TemplatesLacking(const TemplateSet& set);
+
 }  // namespace tavrin::studio
