@@ -152,20 +152,7 @@ void CTemplateStudioDlg::BuildUi() {
         CheckPack();
         tabs->setCurrentWidget(tplPage);
     });
-    connect(locate, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, tr("A capture of the whole game window"), QString(),
-                                                          tr("Pictures (*.bmp *.png)"));
-        if (file.isEmpty()) return;
-        CExtBitmap window;
-        std::string error;
-        if (!studio::LoadPicture(file.toStdString(), window, error)) {
-            SetStatus(QString::fromStdString(error));
-            return;
-        }
-        CLocateFrameDlg place(ToQImage(window), this);
-        if (place.exec() != QDialog::Accepted) return;
-        CutAnchorAt(window, place.Place().x(), place.Place().y(), error);
-    });
+    connect(locate, &QPushButton::clicked, this, [this] { LocateOnLastWindow(); });
     connect(saveAs, &QPushButton::clicked, this, [this] {
         if (!HasLearnt()) {
             SetStatus(tr("Learn a pack first."));
@@ -214,6 +201,14 @@ void CTemplateStudioDlg::LoadFolder() {
     }
     std::sort(paths.begin(), paths.end(), NumberedBefore);
     for (const std::string& p : paths) AddFrameFile(p);
+    // Window captures of an earlier session that still wait for Locate...
+    for (fs::directory_iterator it(fs::path(m_frameDir) / "windows", ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".bmp") m_waiting.push_back(it->path().string());
+    std::sort(m_waiting.begin(), m_waiting.end());
+    if (!m_waiting.empty()) {
+        std::string why;
+        if (!studio::LoadPicture(m_waiting.back(), m_lastWindow, why)) LogWarning(LogCategory::Studio, why);
+    }
     RefreshList();
 }
 
@@ -248,22 +243,62 @@ void CTemplateStudioDlg::RefreshList() {
         m_list->addItem(QString::fromStdString(f.name) + (f.labelled ? QStringLiteral("  \u2713") : QString()));
     }
     m_list->setCurrentRow(m_selected);
-    m_counter->setText(tr("%1 frames, %2 labelled").arg(m_frames.size()).arg(labelled));
+    QString counter = tr("%1 frames, %2 labelled").arg(m_frames.size()).arg(labelled);
+    if (!m_waiting.empty()) counter += tr("; %1 window pictures wait for Locate...").arg(m_waiting.size());
+    m_counter->setText(counter);
 }
+
+namespace {
+
+bool WriteCapture(const fs::path& path, const CExtBitmap& image) {
+    const auto size = image.GetSize();
+    BmpImage bmp;
+    bmp.width = size.width;
+    bmp.height = size.height;
+    bmp.pixels.assign(image.Bits(), image.Bits() + static_cast<std::size_t>(size.width) * size.height * 4);
+    return WriteBmpFile(path, bmp);
+}
+
+CExtBitmap CopyOf(const CExtBitmap& image, int x = 0, int y = 0, int w = -1, int h = -1) {
+    CExtBitmap out;
+    if (w < 0) w = image.GetSize().width;
+    if (h < 0) h = image.GetSize().height;
+    if (!out.Create(w, h)) return out;
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) out.SetPixelColor(c, r, image.GetPixelColor(x + c, y + r));
+    return out;
+}
+
+}  // namespace
 
 bool CTemplateStudioDlg::AddCapture(const CExtBitmap& image) {
     const auto size = image.GetSize();
-    if (image.IsEmpty() || size.width != readmap::kGameW || size.height != readmap::kGameH) return false;
+    if (image.IsEmpty() || size.width < readmap::kGameW || size.height < readmap::kGameH) return false;
+    if (size.width != readmap::kGameW || size.height != readmap::kGameH) {
+        if (!m_anchorPixels.empty()) return AddWindowFrame(image);
+        const std::uint64_t hash = HashOf(image);
+        if (!m_windowHashes.insert(hash).second) return false;
+        m_lastWindow = CopyOf(image);
+        char name[40];
+        std::snprintf(name, sizeof name, "window-%016llx.bmp", static_cast<unsigned long long>(hash));
+        std::error_code ec;
+        fs::create_directories(fs::path(m_frameDir) / "windows", ec);
+        const fs::path path = fs::path(m_frameDir) / "windows" / name;
+        if (ec || !WriteCapture(path, image)) {
+            LogWarning(LogCategory::Studio, "cannot save the window capture " + path.string());
+            SetStatus(tr("Cannot save the capture into %1").arg(QString::fromStdString(path.parent_path().string())));
+            return false;
+        }
+        m_waiting.push_back(path.string());
+        RefreshList();
+        return false;
+    }
     const std::uint64_t hash = HashOf(image);
     if (m_hashes.count(hash)) return false;
     char name[40];
     std::snprintf(name, sizeof name, "capture-%016llx.bmp", static_cast<unsigned long long>(hash));
     const fs::path path = fs::path(m_frameDir) / name;
-    BmpImage bmp;
-    bmp.width = size.width;
-    bmp.height = size.height;
-    bmp.pixels.assign(image.Bits(), image.Bits() + static_cast<std::size_t>(size.width) * size.height * 4);
-    if (!WriteBmpFile(path, bmp)) {
+    if (!WriteCapture(path, image)) {
         LogWarning(LogCategory::Studio, "cannot save the capture " + path.string());
         SetStatus(tr("Cannot save the capture into %1").arg(QString::fromStdString(m_frameDir)));
         return false;
@@ -271,6 +306,68 @@ bool CTemplateStudioDlg::AddCapture(const CExtBitmap& image) {
     if (!AddFrameFile(path.string())) return false;
     RefreshList();
     return true;
+}
+
+std::optional<std::pair<int, int>> CTemplateStudioDlg::FindGameArea(const CExtBitmap& window) const {
+    const readmap::Entry& e = readmap::At(readmap::kAnchorImage);
+    const int px = e.places[0].x, py = e.places[0].y;
+    const int tol = static_cast<int>(e.tolerance);
+    const auto size = window.GetSize();
+    const auto matches = [&](int wx, int wy) {
+        for (int ty = 0; ty < e.h; ++ty)
+            for (int tx = 0; tx < e.w; ++tx) {
+                const COLORREF p = window.GetPixelColor(wx + tx, wy + ty);
+                const std::uint8_t* q = &m_anchorPixels[static_cast<std::size_t>(ty * e.w + tx) * 3];
+                if (std::abs(BlueOf(p) - q[0]) > tol || std::abs(GreenOf(p) - q[1]) > tol || std::abs(RedOf(p) - q[2]) > tol)
+                    return false;
+            }
+        return true;
+    };
+    const auto fits = [&](int x, int y) { return x >= 0 && y >= 0 && x + readmap::kGameW <= size.width && y + readmap::kGameH <= size.height; };
+    if (fits(m_areaX, m_areaY) && matches(m_areaX + px, m_areaY + py)) return std::make_pair(m_areaX, m_areaY);
+    // The page scrolled or the window changed size: the anchor is looked for everywhere.
+    for (int wy = 0; wy + e.h <= size.height; ++wy)
+        for (int wx = 0; wx + e.w <= size.width; ++wx)
+            if (fits(wx - px, wy - py) && matches(wx, wy)) return std::make_pair(wx - px, wy - py);
+    return std::nullopt;
+}
+
+bool CTemplateStudioDlg::AddWindowFrame(const CExtBitmap& window) {
+    const auto at = FindGameArea(window);
+    if (!at) return false;  // the game is not in view in this capture
+    return AddCapture(CopyOf(window, at->first, at->second, readmap::kGameW, readmap::kGameH));
+}
+
+void CTemplateStudioDlg::ReadyToRecord() {
+    SetRecording(true);
+    SetStatus(tr("Recording. Play a few rounds in the browser: every new picture of the table is kept. Then press "
+                 "Locate... to show Tavrin once where the game lies, name the pictures, Learn, Check and save."));
+}
+
+void CTemplateStudioDlg::LocateOnLastWindow() {
+    CExtBitmap window;
+    if (!m_lastWindow.IsEmpty()) {
+        window = CopyOf(m_lastWindow);
+    } else {
+        const QString file = QFileDialog::getOpenFileName(this, tr("A capture of the whole game window"), QString(),
+                                                          tr("Pictures (*.bmp *.png)"));
+        if (file.isEmpty()) return;
+        std::string error;
+        if (!studio::LoadPicture(file.toStdString(), window, error)) {
+            SetStatus(QString::fromStdString(error));
+            return;
+        }
+    }
+    CLocateFrameDlg place(ToQImage(window), this);
+    if (m_anchorPixels.empty()) {
+        // A first guess: the middle of the capture.
+        place.SetPlace({(window.GetSize().width - readmap::kGameW) / 2, (window.GetSize().height - readmap::kGameH) / 2});
+    } else {
+        place.SetPlace({m_areaX, m_areaY});
+    }
+    if (place.exec() != QDialog::Accepted) return;
+    std::string error;
+    CutAnchorAt(window, place.Place().x(), place.Place().y(), error);
 }
 
 int CTemplateStudioDlg::AddPictures(const std::vector<std::string>& paths, std::string& error) {
@@ -393,7 +490,29 @@ bool CTemplateStudioDlg::CutAnchorAt(const CExtBitmap& window, int x, int y, std
         return false;
     }
     m_anchor = std::move(bmp);
-    SetStatus(tr("Anchor cut with the game area at (%1, %2); Save as pack writes it.").arg(x).arg(y));
+    const readmap::Entry& e = readmap::At(readmap::kAnchorImage);
+    m_anchorPixels = studio::CutOut(window, x + e.places[0].x, y + e.places[0].y, e.w, e.h).bgr;
+    m_areaX = x;
+    m_areaY = y;
+    // The window captures recorded so far become frames; one where the game is out of view
+    // (scrolled away, another page) is dropped.
+    int added = 0;
+    for (const std::string& path : m_waiting) {
+        CExtBitmap capture;
+        std::string why;
+        if (studio::LoadPicture(path, capture, why) && AddWindowFrame(capture)) ++added;
+        std::error_code ec;
+        fs::remove(path, ec);
+    }
+    const bool hadWaiting = !m_waiting.empty();
+    m_waiting.clear();
+    RefreshList();
+    if (m_selected < 0 && !m_frames.empty()) SelectFrame(0);
+    if (hadWaiting)
+        SetStatus(tr("Anchor cut with the game area at (%1, %2); %3 recorded pictures became frames. Name the "
+                     "pictures next.").arg(x).arg(y).arg(added));
+    else
+        SetStatus(tr("Anchor cut with the game area at (%1, %2); Save as pack writes it.").arg(x).arg(y));
     return true;
 }
 

@@ -56,9 +56,20 @@ public:
     bool Recording() const;
     void SetRecording(bool on);
 
+    // Ticks Record for a table Tavrin cannot read yet (the first-run path) and says what to do.
+    void ReadyToRecord();
+
     // Saves a game-area capture into the frame folder unless a frame with the same pixels is
-    // there already. True when a new frame was added; a capture of the wrong size is refused.
+    // there already. True when a new frame was added; a capture smaller than the game area is
+    // refused. A larger one is a capture of the whole game window, taken while the program has
+    // not located the game: once the game area has been placed on such a capture (Locate...),
+    // the area is cut from it where the cut anchor lies; before that it waits, distinct ones in
+    // the folder's "windows" subfolder, and Locate... offers the latest.
     bool AddCapture(const CExtBitmap& image);
+    // Window captures recorded before the game area was placed, waiting for Locate...
+    int WaitingWindows() const { return static_cast<int>(m_waiting.size()); }
+    // The latest window capture (empty before the first), which Locate... places the game on.
+    const CExtBitmap& LastWindowCapture() const { return m_lastWindow; }
     // Copies pictures (with their NAME.json when there is one) into the frame folder, skipping
     // duplicates. Returns how many were added; `error` lists the ones refused.
     int AddPictures(const std::vector<std::string>& paths, std::string& error);
@@ -88,6 +99,7 @@ public:
     // Cuts the anchor from a capture of the whole game window whose game area's top-left is
     // (x, y); Save as pack writes it with the learnt templates. False with `error` when the area
     // does not fit or the cut is not unique in the capture.
+    // Once cut, window captures become frames (the waiting ones at once, see AddCapture).
     bool CutAnchorAt(const CExtBitmap& window, int x, int y, std::string& error);
     bool HasAnchor() const { return !m_anchor.empty(); }
 
@@ -104,6 +116,11 @@ private:
     void RefreshList();
     void ShowFrame();
     void SetStatus(const QString& text);
+    // The game area's top-left in a window capture: where the cut anchor is found in it.
+    std::optional<std::pair<int, int>> FindGameArea(const CExtBitmap& window) const;
+    // Cuts the game area from a window capture and adds it as a frame.
+    bool AddWindowFrame(const CExtBitmap& window);
+    void LocateOnLastWindow();
 
     std::string m_frameDir;
     std::vector<studio::Frame> m_frames;
@@ -114,6 +131,13 @@ private:
     std::unique_ptr<studio::LearnReport> m_learnt;
     Confirm m_confirm;
     std::vector<std::uint8_t> m_anchor;  // BMP file bytes of the cut anchor
+    // The anchor's pixels as cut (top-down BGR) and the game area's place in the capture it was
+    // cut from, which later captures of the same window are tried at first.
+    std::vector<std::uint8_t> m_anchorPixels;
+    int m_areaX = 0, m_areaY = 0;
+    CExtBitmap m_lastWindow;                 // the latest window capture
+    std::set<std::uint64_t> m_windowHashes;  // window captures seen
+    std::vector<std::string> m_waiting;      // their files, waiting for Locate...
 
     QCheckBox* m_record = nullptr;
     QListWidget* m_list = nullptr;
