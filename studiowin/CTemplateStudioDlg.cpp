@@ -2,9 +2,11 @@
 
 #include "studiowin/CLocateFrameDlg.h"
 #include "studiowin/CStudioLabelView.h"
+#include "studiowin/CStudioPicturesView.h"
 #include "studiowin/CStudioTemplatesView.h"
 #include "studiowin/StudioImage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -16,12 +18,16 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <map>
+#include <tuple>
 
 #include "capture/ReadingMap.h"
 #include "log/Log.h"
@@ -57,10 +63,23 @@ CTemplateStudioDlg::CTemplateStudioDlg(const std::string& frameDir, QWidget* par
     if (ec) LogWarning(LogCategory::Studio, "cannot create the frame folder " + m_frameDir + ": " + ec.message());
     SetStatus(QString::fromStdString(status.text));
     LoadFolder();  // a frame that does not load says so in the status instead
+    // The names given in an earlier session: they carry over when the Pictures view groups.
+    std::string why;
+    if (fs::exists(fs::path(PicturesDir()) / "pictures.json") && !studio::ReadPictures(PicturesDir(), m_pictures, why))
+        LogWarning(LogCategory::Studio, why);
     if (!m_frames.empty()) SelectFrame(0);
 }
 
 CTemplateStudioDlg::~CTemplateStudioDlg() = default;
+
+bool CTemplateStudioDlg::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && m_tabs->currentWidget() == m_picturesView && !m_picturesCurrent &&
+        !m_frames.empty())
+        QTimer::singleShot(0, this, [this] {
+            if (!m_picturesCurrent) GroupPictures();
+        });
+    return QDialog::event(event);
+}
 
 std::string CTemplateStudioDlg::DefaultFrameDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -109,9 +128,20 @@ void CTemplateStudioDlg::BuildUi() {
     });
 
     auto* tabs = new QTabWidget;
+    m_tabs = tabs;
     tabs->setObjectName(QStringLiteral("tabs"));
     split->addWidget(tabs);
     split->setStretchFactor(1, 1);
+
+    // Pictures: each distinct picture named once.
+    m_picturesView = new CStudioPicturesView;
+    m_picturesView->SetNamer([this](int id, const std::optional<std::string>& name, std::string& error) {
+        return NamePicture(id, name, error);
+    });
+    tabs->addTab(m_picturesView, tr("Pictures"));
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_tabs->widget(index) == m_picturesView && !m_picturesCurrent) GroupPictures();
+    });
 
     // Label: one frame, field by field.
     m_labelView = new CStudioLabelView;
@@ -231,6 +261,7 @@ bool CTemplateStudioDlg::AddFrameFile(const std::string& path) {
     }
     m_hashes.insert(HashOf(frame.image));
     m_frames.push_back(std::move(frame));
+    m_picturesCurrent = false;
     return true;
 }
 
@@ -266,6 +297,18 @@ CExtBitmap CopyOf(const CExtBitmap& image, int x = 0, int y = 0, int w = -1, int
     if (!out.Create(w, h)) return out;
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c) out.SetPixelColor(c, r, image.GetPixelColor(x + c, y + r));
+    return out;
+}
+
+studio::Frame CopyOf(const studio::Frame& f) {
+    studio::Frame out;
+    out.path = f.path;
+    out.name = f.name;
+    out.labels = f.labels;
+    out.labelled = f.labelled;
+    const auto size = f.image.GetSize();
+    if (out.image.Create(size.width, size.height))
+        std::memcpy(out.image.MutableBits(), f.image.Bits(), static_cast<std::size_t>(size.width) * size.height * 4);
     return out;
 }
 
@@ -447,32 +490,124 @@ bool CTemplateStudioDlg::SaveLabels() {
 bool CTemplateStudioDlg::LearnPack() {
     int labelled = 0;
     for (const studio::Frame& f : m_frames) labelled += f.labelled ? 1 : 0;
-    if (labelled == 0) {
-        SetStatus(tr("No frame is labelled yet: label some frames, then learn."));
+    if (NamedPictures() > 0 && !m_picturesCurrent) GroupPictures();
+    const int named = NamedPictures();
+    if (labelled == 0 && named == 0) {
+        SetStatus(tr("Nothing to learn from yet: name the pictures (or label some frames), then learn."));
         return false;
     }
-    // Unlabelled frames give no samples and no misreads; only the labelled ones are named in
-    // the manifest.
-    auto report = std::make_unique<studio::LearnReport>(studio::Learn(m_frames, {}));
-    std::vector<std::string> names;
-    for (const studio::Frame& f : m_frames)
-        if (f.labelled) names.push_back(f.name);
-    report->manifest.frames = names;
+    std::unique_ptr<studio::LearnReport> report;
+    QString unnamed;
+    if (named > 0) {
+        // The names label every frame they occur in; the frames' own labels add what pictures
+        // cannot say (a screen, a badge amount).
+        std::vector<studio::Frame> frames;
+        for (const studio::Frame& f : m_frames) frames.push_back(CopyOf(f));
+        studio::PicturesLearn learnt;
+        std::vector<std::string> errors;
+        if (!studio::LearnFromPictures(m_pictures, std::move(frames), {}, learnt, errors)) {
+            for (const std::string& e : errors) LogWarning(LogCategory::Studio, "learn: " + e);
+            SetStatus(tr("Not learnt: %1").arg(QString::fromStdString(errors.empty() ? "the names do not fit the frames"
+                                                                                      : errors.front()))
+                      + (errors.size() > 1 ? tr(" (and %1 more; see the log)").arg(errors.size() - 1) : QString()));
+            return false;
+        }
+        report = std::make_unique<studio::LearnReport>(std::move(learnt.report));
+        if (!learnt.unnamed.empty()) unnamed = tr(" %1 pictures are still unnamed.").arg(learnt.unnamed.size());
+    } else {
+        // Unlabelled frames give no samples and no misreads; only the labelled ones are named in
+        // the manifest.
+        report = std::make_unique<studio::LearnReport>(studio::Learn(m_frames, {}));
+        std::vector<std::string> names;
+        for (const studio::Frame& f : m_frames)
+            if (f.labelled) names.push_back(f.name);
+        report->manifest.frames = names;
+    }
     m_reading = studio::SetOf(*report);
     m_learnt = std::move(report);
     m_templatesView->ShowLearnt(m_learnt.get());
-    SetStatus(tr("Learnt %1 of %2 templates from %3 labelled frames; %4 collisions, %5 missing.")
+    const QString source = named > 0 ? tr("%1 named pictures").arg(named) : tr("%1 labelled frames").arg(labelled);
+    SetStatus(tr("Learnt %1 of %2 templates from %3; %4 collisions, %5 missing.")
                   .arg(m_learnt->learnt.size())
                   .arg(readmap::Entries().size())
-                  .arg(labelled)
+                  .arg(source)
                   .arg(m_learnt->collisions.size())
-                  .arg(m_learnt->missing.size()));
+                  .arg(m_learnt->missing.size()) +
+              unnamed);
     if (m_selected >= 0) ShowFrame();
     return true;
 }
 
+bool CTemplateStudioDlg::TaughtFrames(std::vector<studio::Frame>& out, std::vector<std::string>& errors) const {
+    std::vector<studio::TableFields> labels;
+    if (!studio::FrameLabels(m_pictures, m_frames, labels, errors)) return false;
+    out.clear();
+    for (std::size_t i = 0; i < m_frames.size(); ++i) {
+        studio::Frame f = CopyOf(m_frames[i]);
+        if (i < labels.size()) {
+            f.labels = labels[i];
+            int count = 0;
+            studio::Compare(studio::TableFields{}, f.labels, count);
+            f.labelled = count > 0 || f.labels.screen.has_value();
+        }
+        out.push_back(std::move(f));
+    }
+    return true;
+}
+
+int CTemplateStudioDlg::NamedPictures() const {
+    return static_cast<int>(m_pictures.pictures.size()) - m_pictures.Unnamed();
+}
+
+std::string CTemplateStudioDlg::PicturesDir() const { return (fs::path(m_frameDir) / "pictures").string(); }
+
+void CTemplateStudioDlg::GroupPictures() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The names given so far, by the places they were given at.
+    using PlaceKey = std::tuple<std::string, std::string, int, int>;
+    std::map<PlaceKey, std::string> given;
+    for (const studio::Picture& p : m_pictures.pictures)
+        if (p.name)
+            for (const studio::Seen& s : p.seen) given[{s.frame, s.field, s.index, static_cast<int>(s.part)}] = *p.name;
+    studio::GroupOptions options;
+    options.templates = m_current;
+    m_pictures = studio::GroupPictures(m_frames, options);
+    for (studio::Picture& p : m_pictures.pictures)
+        for (const studio::Seen& s : p.seen) {
+            const auto it = given.find({s.frame, s.field, s.index, static_cast<int>(s.part)});
+            if (it == given.end()) continue;
+            std::string error;
+            if (studio::SetName(m_pictures, p.id, it->second, error)) break;
+        }
+    m_picturesCurrent = true;
+    std::string error;
+    if (!m_pictures.pictures.empty() && !studio::WritePictures(PicturesDir(), m_pictures, error))
+        LogWarning(LogCategory::Studio, error);
+    m_picturesView->ShowPictures(&m_pictures, &m_frames);
+    QApplication::restoreOverrideCursor();
+    SetStatus(m_pictures.pictures.empty()
+                  ? tr("No pictures: record or open frames of the table first.")
+                  : tr("%1 distinct pictures in %2 frames, %3 named. Type each one's name (Enter takes the suggestion).")
+                        .arg(m_pictures.pictures.size())
+                        .arg(m_frames.size())
+                        .arg(NamedPictures()));
+}
+
+bool CTemplateStudioDlg::NamePicture(int id, const std::optional<std::string>& name, std::string& error) {
+    if (!studio::SetName(m_pictures, id, name, error)) return false;
+    std::string why;
+    if (!studio::WritePictures(PicturesDir(), m_pictures, why)) {
+        LogWarning(LogCategory::Studio, why);
+        SetStatus(tr("The names are not saved: %1").arg(QString::fromStdString(why)));
+    }
+    return true;
+}
+
 studio::CheckReport CTemplateStudioDlg::CheckPack() {
-    const studio::CheckReport report = studio::Check(m_reading, m_frames);
+    std::vector<studio::Frame> taught;
+    std::vector<std::string> errors;
+    const bool names = NamedPictures() > 0 && m_picturesCurrent && TaughtFrames(taught, errors);
+    const studio::CheckReport report = studio::Check(m_reading, names ? taught : m_frames);
     m_templatesView->ShowCheck(report);
     SetStatus(tr("Check (%1): fields right %2 of %3; %4 misread.")
                   .arg(m_learnt ? tr("learnt pack") : tr("current pack"))

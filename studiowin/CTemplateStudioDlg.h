@@ -20,14 +20,17 @@
 #include "capture/TemplateSet.h"
 #include "studio/Frames.h"
 #include "studio/Learn.h"
+#include "studio/Pictures.h"
 
 class QCheckBox;
 class QLabel;
 class QListWidget;
+class QTabWidget;
 
 namespace tavrin {
 
 class CStudioLabelView;
+class CStudioPicturesView;
 class CStudioTemplatesView;
 
 class CTemplateStudioDlg : public QDialog {
@@ -87,13 +90,25 @@ public:
     studio::TableFields FormLabels() const;
     bool SaveLabels();
 
-    // Learns from the labelled frames into a temporary pack, which then reads the frames (the
-    // template table, Check, Save). False when no frame is labelled.
+    // The distinct pictures of the frames (the Pictures view groups them when it shows after the
+    // frames changed). Names carry over to the new groups wherever a place showed a named
+    // picture before; they are kept in the folder's "pictures" subfolder (pictures.json).
+    void GroupPictures();
+    const studio::PictureSet& Pictures() const { return m_pictures; }
+    int NamedPictures() const;
+    // Names picture `id` everywhere it occurs (nullopt: unnames it) and stores the names. False
+    // with `error` for a name its part does not take.
+    bool NamePicture(int id, const std::optional<std::string>& name, std::string& error);
+    std::string PicturesDir() const;
+
+    // Learns from the labelled frames, and from the named pictures when any is named, into a
+    // temporary pack, which then reads the frames (the template table, Check, Save). False when
+    // nothing is labelled or named, or the names contradict each other (the status says where).
     bool LearnPack();
     bool HasLearnt() const { return m_learnt != nullptr; }
     const studio::LearnReport* Learnt() const { return m_learnt.get(); }
-    // Reads the labelled frames with the learnt pack (or the current one before Learn) and lists
-    // every misread field. Returns the report's lines.
+    // Reads the labelled frames (labelled by the names too) with the learnt pack (or the current
+    // one before Learn) and lists every misread field. Returns the report's lines.
     studio::CheckReport CheckPack();
 
     // Cuts the anchor from a capture of the whole game window whose game area's top-left is
@@ -111,6 +126,9 @@ public:
 
 private:
     void BuildUi();
+    // Groups the pictures again when the Pictures view shows stale ones, as the window comes
+    // back from the browser after recording.
+    bool event(QEvent* event) override;
     void LoadFolder();
     bool AddFrameFile(const std::string& path);
     void RefreshList();
@@ -121,6 +139,8 @@ private:
     // Cuts the game area from a window capture and adds it as a frame.
     bool AddWindowFrame(const CExtBitmap& window);
     void LocateOnLastWindow();
+    // The frames with the labels the names give merged into their own; false with `errors`.
+    bool TaughtFrames(std::vector<studio::Frame>& out, std::vector<std::string>& errors) const;
 
     std::string m_frameDir;
     std::vector<studio::Frame> m_frames;
@@ -129,6 +149,8 @@ private:
     std::shared_ptr<const TemplateSet> m_current;  // what the program reads with now
     std::shared_ptr<const TemplateSet> m_reading;  // the learnt set once learnt, else m_current
     std::unique_ptr<studio::LearnReport> m_learnt;
+    studio::PictureSet m_pictures;
+    bool m_picturesCurrent = false;  // grouped from the frames as they are
     Confirm m_confirm;
     std::vector<std::uint8_t> m_anchor;  // BMP file bytes of the cut anchor
     // The anchor's pixels as cut (top-down BGR) and the game area's place in the capture it was
@@ -143,6 +165,8 @@ private:
     QListWidget* m_list = nullptr;
     QLabel* m_counter = nullptr;
     CStudioLabelView* m_labelView = nullptr;
+    CStudioPicturesView* m_picturesView = nullptr;
+    QTabWidget* m_tabs = nullptr;
     CStudioTemplatesView* m_templatesView = nullptr;
     QLabel* m_status = nullptr;
 };

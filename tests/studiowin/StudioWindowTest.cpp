@@ -279,7 +279,7 @@ TEST_F(StudioWindowTest, GuidePictures) {
     ASSERT_TRUE(d->LearnPack());
     d->CheckPack();
     auto* table = d->findChild<QTableWidget*>("templates");
-    d->findChild<QTabWidget*>("tabs")->setCurrentIndex(1);
+    d->findChild<QTabWidget*>("tabs")->setCurrentIndex(2);
     table->selectRow(3);
     QTest::qWait(200);
     EXPECT_TRUE(d->grab().save(QString::fromLocal8Bit(dir) + "/template-studio-learn.png", "PNG"));
