@@ -122,6 +122,7 @@ bool ParseLabels(std::string_view json, TableFields& out, std::string& error) {
         else if (key == "totalWon") ok = wantInt(out.totalWon);
         else if (key == "newShoe") ok = wantBool(out.newShoe);
         else if (key == "badgeAmount") ok = wantInt(out.badgeAmount);
+        else if (key == "lossWord") ok = wantBool(out.lossWord);
         else if (key == "screen") {
             scene::Screen s;
             if (!v.IsString() || !scene::ParseScreen(v.text, s)) {

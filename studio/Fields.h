@@ -4,7 +4,8 @@
 // doubleOffered, betAmount, chipIndex, totalWon and newShoe. In labels every key is optional (a
 // key left out is not labelled); labels may also name the `screen` ("table", "seat", "ok",
 // "ok-lower", "shuffle", "insurance", "badge") and the `badgeAmount`, which teach the prompt and
-// badge templates.
+// badge templates, and `lossWord`: whether a lost round's amount follows the loss word (true) or
+// a minus (false).
 
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@ struct TableFields {
     // Labels only.
     std::optional<std::string> screen;
     std::optional<int> badgeAmount;
+    std::optional<bool> lossWord;
 };
 
 // Parses labels. False with a one-line `error` (without the file name) for text that does not

@@ -237,9 +237,9 @@ LearnReport Learn(const std::vector<Frame>& frames, const LearnOptions& options)
         return cuts;
     };
 
-    // A lost round shows either the loss word or a minus before the amount, and the labels do
-    // not say which: the first digit is compared at both places with the digit learnt from won
-    // rounds, and the nearer place decides.
+    // A lost round shows either the loss word or a minus before the amount. Labels may say which
+    // (lossWord); when they do not, the first digit is compared at both places with the digit
+    // learnt from won rounds, and the nearer place decides.
     std::map<int, Built> wonDigits;
     for (std::size_t f = 0; f < frames.size(); ++f) {
         const TableFields& l = frames[f].labels;
@@ -247,17 +247,22 @@ LearnReport Learn(const std::vector<Frame>& frames, const LearnOptions& options)
         if (l.screen && *l.screen != "table") continue;
         if (l.onTable && !*l.onTable) continue;
         const int amount = -*l.totalWon;
-        const int first = kDigitBlack0 + (std::to_string(amount)[0] - '0');
-        if (!wonDigits.count(first)) {
-            if (pos[first].empty()) continue;
-            wonDigits[first] = BuildTemplate(cutsOf(first, pos[first]), At(first).key);
-        }
-        const Built& d = wonDigits[first];
-        const CExtBitmap& image = frames[f].image;
         const int y = kResultField.y, x = kResultField.drawX, minusW = At(kMinus).w;
-        const double asWord = DistanceAt(d, image, x, y, -1), asMinus = DistanceAt(d, image, x + minusW, y, -1);
+        bool word = false;
+        if (l.lossWord) {
+            word = *l.lossWord;
+        } else {
+            const int first = kDigitBlack0 + (std::to_string(amount)[0] - '0');
+            if (!wonDigits.count(first)) {
+                if (pos[first].empty()) continue;
+                wonDigits[first] = BuildTemplate(cutsOf(first, pos[first]), At(first).key);
+            }
+            const Built& d = wonDigits[first];
+            const CExtBitmap& image = frames[f].image;
+            word = DistanceAt(d, image, x, y, -1) <= DistanceAt(d, image, x + minusW, y, -1);
+        }
         const int frame = static_cast<int>(f);
-        if (asWord <= asMinus) {
+        if (word) {
             Add(pos, kLossWord, frame, LossWordX(), At(kLossWord).places[0].y);
             AddDigits(pos, kDigitBlack0, amount, frame, x, y);
         } else {
@@ -396,9 +401,31 @@ bool CutAnchor(const CExtBitmap& window, int x, int y, std::vector<std::uint8_t>
     return true;
 }
 
-bool CutPanelEdge(const CExtBitmap&, int, int, int, std::vector<std::uint8_t>&, std::string& error) {
-    error = "not yet";
-    return false;
+bool CutPanelEdge(const CExtBitmap& window, int x, int y, int id, std::vector<std::uint8_t>& bmp, std::string& error) {
+    const Entry* e = Find(id);
+    if (e == nullptr || (id != kEdgeImageA && id != kEdgeImageB)) {
+        error = std::to_string(id) + " is not a panel edge picture";
+        return false;
+    }
+    const int px = x + e->places[0].x, py = y + e->places[0].y;
+    if (x < 0 || y < 0 || px < 0 || py < 0 || px + e->w > window.m_nWidth || py + e->h > window.m_nHeight) {
+        error = "the game area at (" + std::to_string(x) + ", " + std::to_string(y) + ") does not fit in the " +
+                std::to_string(window.m_nWidth) + "x" + std::to_string(window.m_nHeight) + " capture";
+        return false;
+    }
+    const Cut cut = CutOut(window, px, py, e->w, e->h);
+    // The edge is the border of the panel's button and its lit square: one flat colour there is
+    // page or felt, not the panel.
+    const Built one = BuildTemplate({cut}, e->key);
+    bool flat = true;
+    for (std::size_t i = 3; i < cut.bgr.size() && flat; ++i) flat = std::abs(cut.bgr[i] - cut.bgr[i % 3]) <= 8;
+    if (flat) {
+        error = "one flat colour at the anchor's place (" + std::to_string(px) + ", " + std::to_string(py) +
+                "): the capture does not show the end-of-game panel";
+        return false;
+    }
+    bmp = ToBmp(one);
+    return true;
 }
 
 std::vector<int> TemplatesLacking(const TemplateSet& set) {

@@ -83,11 +83,68 @@ std::vector<studio::Frame> MakeFrames(const std::string& skin, int count, unsign
         f.path = f.name;
         const CExtBitmap truth = ToImage(classic.RenderGame(s));
         f.labels = studio::ReadFields(stock, truth);
+        if (s.result && *s.result < 0 && !s.newShoe) f.labels.lossWord = s.lossWord;
         f.labelled = true;
         f.image = ToImage(look.RenderGame(s));
         frames.push_back(std::move(f));
     }
     return frames;
+}
+
+std::string NameFromTruth(const studio::TableFields& t, const studio::Seen& s) {
+    using studio::Part;
+    static const char* const kRanks[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+    auto card = [&](const std::optional<Card>& c) -> std::string {
+        if (!c) return "nothing";
+        if (s.part == Part::Rank) return c->m_nRank == kRankFaceDown ? "X" : kRanks[c->m_nRank - 2];
+        return c->m_nRank == kRankFaceDown ? "nothing" : std::string(1, "dhsc"[c->m_nSuit - 1]);
+    };
+    auto row = [&](const std::optional<std::vector<Card>>& r) {
+        const std::vector<Card> cards = r.value_or(std::vector<Card>{});
+        return card(s.index < static_cast<int>(cards.size()) ? std::optional<Card>(cards[static_cast<std::size_t>(s.index)])
+                                                             : std::nullopt);
+    };
+    auto shown = [](const std::optional<bool>& b) { return b.value_or(false) ? "shown" : "not-shown"; };
+    auto digits = [&](int value, bool minus) -> std::string {
+        const std::string text = std::to_string(value < 0 ? -value : value);
+        const int n = value == 0 ? 0 : static_cast<int>(text.size());
+        if (s.index < n) return std::string(1, text[static_cast<std::size_t>(n - 1 - s.index)]);
+        if (minus && s.index == n) return "minus";
+        return "nothing";
+    };
+    if (s.field == "dealer") return row(t.dealer);
+    if (s.field == "player") return row(t.player);
+    if (s.field == "left") return row(t.left);
+    if (s.field == "right") return row(t.right);
+    if (s.field == "sleeve") return card(t.sleeve.value_or(std::nullopt));
+    if (s.field == "betAmount") return digits(t.betAmount.value_or(0), false);
+    if (s.field == "chipIndex") return std::to_string(t.chipIndex.value_or(1));
+    const int won = t.newShoe.value_or(false) ? 0 : t.totalWon.value_or(0);
+    const bool word = won < 0 && t.lossWord.value_or(true);
+    if (s.field == "totalWon" && s.part == Part::Sign) return word ? "loss-word" : "nothing";
+    if (s.field == "totalWon") return digits(won, won < 0 && !word);
+    if (s.field == "betting") return shown(t.betting);
+    if (s.field == "hit") return shown(t.hit);
+    if (s.field == "stand") return shown(t.stand);
+    if (s.field == "doubleOffered") return shown(t.doubleOffered);
+    if (s.field == "newShoe") return shown(t.newShoe);
+    return shown(t.onTable);
+}
+
+void NameAllFromTruth(studio::PictureSet& set, const std::vector<studio::Frame>& frames, std::vector<std::string>& mixed) {
+    std::map<std::string, const studio::Frame*> byPath;
+    for (const studio::Frame& f : frames) byPath[f.path] = &f;
+    for (studio::Picture& p : set.pictures) {
+        std::map<std::string, int> votes;
+        for (const studio::Seen& s : p.seen) ++votes[NameFromTruth(byPath.at(s.frame)->labels, s)];
+        const std::string first = NameFromTruth(byPath.at(p.seen.front().frame)->labels, p.seen.front());
+        p.name = first;
+        if (votes.size() > 1) {
+            std::string v;
+            for (const auto& [name, n] : votes) v += " " + name + "x" + std::to_string(n);
+            mixed.push_back("picture " + std::to_string(p.id) + " (" + studio::PartName(p.part) + " of " + p.Field() + "):" + v);
+        }
+    }
 }
 
 std::vector<std::string> WriteFrames(const std::vector<studio::Frame>& frames, const std::string& dir) {

@@ -9,6 +9,7 @@
 
 #include "practice/render/Scene.h"
 #include "studio/Frames.h"
+#include "studio/Pictures.h"
 
 namespace tavrin::testing {
 
@@ -18,6 +19,14 @@ scene::Scene RandomTableScene(std::mt19937& rng);
 
 // `count` frames of `skin` from scenes seeded with `seed`, labelled from classic.
 std::vector<studio::Frame> MakeFrames(const std::string& skin, int count, unsigned seed);
+
+// The name a person would give the picture seen at `seen` of a frame whose table `truth` shows
+// (its labels, with lossWord stated for a lost round).
+std::string NameFromTruth(const studio::TableFields& truth, const studio::Seen& seen);
+
+// Names every picture of `set` from the truth of its frames (frames[i] is set.frames[i]); a
+// picture whose occurrences want different names gets the first and is listed in `mixed`.
+void NameAllFromTruth(studio::PictureSet& set, const std::vector<studio::Frame>& frames, std::vector<std::string>& mixed);
 
 // Writes frames as NAME.bmp + NAME.json into `dir`; returns the picture paths.
 std::vector<std::string> WriteFrames(const std::vector<studio::Frame>& frames, const std::string& dir);
