@@ -73,10 +73,10 @@ CTemplateStudioDlg::CTemplateStudioDlg(const std::string& frameDir, QWidget* par
 CTemplateStudioDlg::~CTemplateStudioDlg() = default;
 
 bool CTemplateStudioDlg::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && m_tabs->currentWidget() == m_picturesView && !m_picturesCurrent &&
+    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) && m_tabs->currentWidget() == m_picturesView && !m_picturesCurrent &&
         !m_frames.empty())
         QTimer::singleShot(0, this, [this] {
-            if (!m_picturesCurrent) GroupPictures();
+            if (!m_picturesCurrent) GroupPictures(false);
         });
     return QDialog::event(event);
 }
@@ -140,7 +140,7 @@ void CTemplateStudioDlg::BuildUi() {
     });
     tabs->addTab(m_picturesView, tr("Pictures"));
     connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
-        if (m_tabs->widget(index) == m_picturesView && !m_picturesCurrent) GroupPictures();
+        if (m_tabs->widget(index) == m_picturesView && !m_picturesCurrent) GroupPictures(false);
     });
 
     // Label: one frame, field by field.
@@ -561,7 +561,7 @@ int CTemplateStudioDlg::NamedPictures() const {
 
 std::string CTemplateStudioDlg::PicturesDir() const { return (fs::path(m_frameDir) / "pictures").string(); }
 
-void CTemplateStudioDlg::GroupPictures() {
+void CTemplateStudioDlg::GroupPictures(bool report) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The names given so far, by the places they were given at.
     using PlaceKey = std::tuple<std::string, std::string, int, int>;
@@ -585,7 +585,8 @@ void CTemplateStudioDlg::GroupPictures() {
         LogWarning(LogCategory::Studio, error);
     m_picturesView->ShowPictures(&m_pictures, &m_frames);
     QApplication::restoreOverrideCursor();
-    SetStatus(m_pictures.pictures.empty()
+    if (report)
+        SetStatus(m_pictures.pictures.empty()
                   ? tr("No pictures: record or open frames of the table first.")
                   : tr("%1 distinct pictures in %2 frames, %3 named. Type each one's name (Enter takes the suggestion).")
                         .arg(m_pictures.pictures.size())

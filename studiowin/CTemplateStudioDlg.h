@@ -92,8 +92,9 @@ public:
 
     // The distinct pictures of the frames (the Pictures view groups them when it shows after the
     // frames changed). Names carry over to the new groups wherever a place showed a named
-    // picture before; they are kept in the folder's "pictures" subfolder (pictures.json).
-    void GroupPictures();
+    // picture before; they are kept in the folder's "pictures" subfolder (pictures.json). With
+    // `report` the status line says how many there are (the view's own line always does).
+    void GroupPictures(bool report = true);
     const studio::PictureSet& Pictures() const { return m_pictures; }
     int NamedPictures() const;
     // Names picture `id` everywhere it occurs (nullopt: unnames it) and stores the names. False
@@ -126,8 +127,8 @@ public:
 
 private:
     void BuildUi();
-    // Groups the pictures again when the Pictures view shows stale ones, as the window comes
-    // back from the browser after recording.
+    // Groups the pictures when the window shows with the Pictures view, and again when that
+    // view shows stale ones as the window comes back from the browser after recording.
     bool event(QEvent* event) override;
     void LoadFolder();
     bool AddFrameFile(const std::string& path);
