@@ -118,7 +118,9 @@ CTavrinDlg::CTavrinDlg(IDesktop& desktop, IGameAccess* game, QWidget* parent)
     m_panel->move(0, 0);
     m_panel->lower();
     m_panel->setToolTip(QString::fromStdString(m_packText));
-    Client()->setMouseTracking(true);  // the pointer over the status line's offer
+    // The pointer over the status line's offer (painted on the client, partly under the panel).
+    Client()->setMouseTracking(true);
+    m_panel->setMouseTracking(true);
     m_tickerHost = new QWidget(Client());
     m_tickerHost->setObjectName(QStringLiteral("ctl%1").arg(kTickerHostId));
     m_tickerHost->hide();
@@ -475,19 +477,23 @@ void CTavrinDlg::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool CTavrinDlg::eventFilter(QObject* watched, QEvent* event) {
-    // The status line's offer to teach the table acts like a link.
-    if (watched == Client() && (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease)) {
-        const bool onOffer = m_loop->OffersTeach() && !m_loop->IsPlaying() &&
-                             StatusRect(0).contains(static_cast<QMouseEvent*>(event)->position().toPoint());
-        if (event->type() == QEvent::MouseMove) {
-            if (onOffer)
-                Client()->setCursor(Qt::PointingHandCursor);
-            else
-                Client()->unsetCursor();
-        } else if (onOffer && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            Client()->unsetCursor();
-            QTimer::singleShot(0, this, [this] { OnTemplateStudio(true); });
-            return true;
+    // The status line's offer to teach the table acts like a link. The line is painted on the
+    // client area, partly under the panel: the pointer's events come from whichever lies there.
+    if ((event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease) && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget == Client() || Client()->isAncestorOf(widget)) {
+            const QPoint at = widget->mapTo(Client(), static_cast<QMouseEvent*>(event)->position().toPoint());
+            const bool onOffer = m_loop->OffersTeach() && !m_loop->IsPlaying() && StatusRect(0).contains(at);
+            if (event->type() == QEvent::MouseMove) {
+                if (onOffer)
+                    widget->setCursor(Qt::PointingHandCursor);
+                else if (widget->testAttribute(Qt::WA_SetCursor) && widget->cursor().shape() == Qt::PointingHandCursor)
+                    widget->unsetCursor();
+            } else if (onOffer && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                widget->unsetCursor();
+                QTimer::singleShot(0, this, [this] { OnTemplateStudio(true); });
+                return true;
+            }
         }
     }
     if (event->type() == QEvent::Show && watched->isWidgetType()) {

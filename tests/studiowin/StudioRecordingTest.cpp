@@ -157,8 +157,11 @@ TEST_F(StudioRecording, AnUnreadLookOffersTeachingAndTheStudioOpensRecording) {
         if (studio->CutAnchorAt(studio->LastWindowCapture(), scene.gameX, scene.gameY, error)) frames = studio->FrameCount();
         studio->accept();
     });
-    // A click on the status line.
-    QTest::mouseClick(w.Client(), Qt::LeftButton, Qt::NoModifier, w.StatusRect(0).center());
+    // A click on the status line, on whatever widget lies there.
+    const QPoint status = w.StatusRect(0).center();
+    QWidget* under = w.Client()->childAt(status);
+    if (under == nullptr) under = w.Client();
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(w.Client(), status));
     for (int i = 0; i < 100 && !opened; ++i) QTest::qWait(100);
 
     ASSERT_TRUE(opened) << "the status's offer opens the Template Studio";
