@@ -1,7 +1,6 @@
 #include "studiowin/CStudioPicturesView.h"
 
 #include <QButtonGroup>
-#include <QCompleter>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -209,6 +208,7 @@ CStudioPicturesView::CStudioPicturesView(QWidget* parent) : QWidget(parent) {
     m_accept->setObjectName(QStringLiteral("nameIt"));
     m_clear = new QPushButton(tr("Clear the name"));
     m_clear->setObjectName(QStringLiteral("clearName"));
+    for (QPushButton* b : {m_accept, m_clear}) b->setAutoDefault(false);
     buttons->addWidget(m_accept);
     buttons->addWidget(m_clear);
     buttons->addStretch(1);
@@ -217,7 +217,6 @@ CStudioPicturesView::CStudioPicturesView(QWidget* parent) : QWidget(parent) {
     body->addWidget(side);
     top->addLayout(body, 1);
 
-    connect(m_name, &QLineEdit::returnPressed, this, [this] { NameSelected(m_name->text()); });
     connect(m_accept, &QPushButton::clicked, this, [this] { NameSelected(m_name->text()); });
     connect(m_clear, &QPushButton::clicked, this, [this] {
         std::string error;
@@ -391,10 +390,6 @@ void CStudioPicturesView::ShowSelected() {
     QStringList list;
     for (const std::string& n : names) list << QString::fromStdString(n);
     m_names->setText(list.isEmpty() ? QString() : tr("Names: %1").arg(list.join(QStringLiteral("  "))));
-    auto* completer = new QCompleter(list, m_name);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    delete m_name->completer();
-    m_name->setCompleter(completer);
     m_name->clear();
     m_name->setPlaceholderText(p->name ? QString::fromStdString(*p->name) : p->suggested ? QString::fromStdString(*p->suggested) : QString());
 }
@@ -434,6 +429,12 @@ bool CStudioPicturesView::NameSelected(const QString& text) {
 bool CStudioPicturesView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Enter names the picture and goes no further: in a dialog it would also press the
+        // dialog's default button (closing the studio).
+        if ((watched == m_name || watched == m_grid) && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            NameSelected(m_name->text());
+            return true;
+        }
         if (watched == m_name && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
             Step(key->key() == Qt::Key_Down ? 1 : -1);
             return true;
@@ -446,10 +447,6 @@ bool CStudioPicturesView::eventFilter(QObject* watched, QEvent* event) {
         if (watched == m_grid && !key->text().isEmpty() && key->text().at(0).isPrint() && m_name->isEnabled()) {
             m_name->setFocus();
             m_name->insert(key->text());
-            return true;
-        }
-        if (watched == m_grid && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            NameSelected(m_name->text());
             return true;
         }
     }

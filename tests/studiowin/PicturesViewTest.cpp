@@ -4,6 +4,8 @@
 // of place each.
 
 #include <QApplication>
+#include <QDialog>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -45,7 +47,15 @@ class PicturesView : public ::testing::Test {
 protected:
     void SetUp() override {
         App();
-        view = std::make_unique<CStudioPicturesView>();
+        // In a dialog, as in the studio: Enter must not reach the dialog's default button.
+        dialog = std::make_unique<QDialog>();
+        auto* layout = new QVBoxLayout(dialog.get());
+        view = new CStudioPicturesView;
+        layout->addWidget(view);
+        auto* close = new QPushButton("Close");
+        close->setDefault(true);
+        layout->addWidget(close);
+        QObject::connect(close, &QPushButton::clicked, dialog.get(), &QDialog::accept);
         set.pictures = {MakePicture(1, Part::Rank, "dealer", 3, "7", "7"),
                         MakePicture(2, Part::Rank, "player", 5, "K"),
                         MakePicture(3, Part::Suit, "player", 9, "h"),
@@ -62,9 +72,9 @@ protected:
             return true;
         });
         view->ShowPictures(&set, nullptr);
-        view->resize(1000, 600);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        dialog->resize(1000, 640);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     }
     void Enter(const QString& text) {
         auto* edit = view->findChild<QLineEdit*>("pictureName");
@@ -72,7 +82,8 @@ protected:
         QTest::keyClick(edit, Qt::Key_Return);
     }
     studio::PictureSet set;
-    std::unique_ptr<CStudioPicturesView> view;
+    std::unique_ptr<QDialog> dialog;
+    CStudioPicturesView* view = nullptr;
     int namings = 0;
 };
 
@@ -119,6 +130,7 @@ TEST_F(PicturesView, EnterNamesThePictureAndMovesToTheNextUnnamed) {
     Enter("Q");
     EXPECT_EQ(set.Find(2)->name, "Q");
     EXPECT_EQ(namings, 6);
+    EXPECT_TRUE(dialog->isVisible()) << "Enter pressed the dialog's default button";
 }
 
 TEST_F(PicturesView, FiltersShowOneKindOfPlace) {
