@@ -337,12 +337,13 @@ TEST_F(StudioWindowTest, NamingEachPictureOnceTeachesTheLook) {
     EXPECT_EQ(again->NamedPictures(), static_cast<int>(groups));
 }
 
-// The guide's pictures: the Label tab on a frame, and the Templates tab after Learn and Check.
+// The guide's pictures (the Pictures tab's comes from a session with the program): the Label tab on a frame, and the Templates tab after Learn and Check.
 TEST_F(StudioWindowTest, GuidePictures) {
     const char* dir = std::getenv("TAVRIN_STUDIO_PICTURES");
     if (dir == nullptr) GTEST_SKIP() << "set TAVRIN_STUDIO_PICTURES=DIR to write the guide's pictures";
     auto d = Open();
     d->resize(1400, 860);
+    d->findChild<QTabWidget*>("tabs")->setCurrentIndex(1);  // Label
     d->SelectFrame(2);
     QTest::qWait(200);
     EXPECT_TRUE(d->grab().save(QString::fromLocal8Bit(dir) + "/template-studio.png", "PNG"));
