@@ -154,6 +154,13 @@ void GameScreen::SetTemplates(const TemplateSet& set) {
     needle(readmap::kEdgeImageB, m_edgeB);
     m_tolAnchor = static_cast<int>(set.Tolerance(readmap::kAnchorImage));
     m_tolEdge = static_cast<int>(set.Tolerance(readmap::kEdgeImageA));
+    // The edge check's colours: the button's border is the edge image's first column (the
+    // built-in image's orange); a pack's panel has a band of its own colour, which the built-in
+    // check cannot know, so a pack's edge images are confirmed by the border alone.
+    CExtBitmap edge;
+    set.Load(readmap::kEdgeImageA, edge);
+    m_edgeBorder = edge.IsEmpty() ? kOrange : edge.GetPixelColor(0, edge.m_nHeight / 2);
+    m_edgeBandCheck = !set.Replaced(readmap::kEdgeImageA) && !set.Replaced(readmap::kEdgeImageB);
 }
 
 GameScreen::~GameScreen() = default;
@@ -275,11 +282,11 @@ bool GameScreen::VerifyEdge(int x, int y) {
     auto count = [&](COLORREF c, int l, int t, int r, int b, int tol) {
         return CountColourInWindow(m_snapshot, wnd, c, l, t, r, b, tol);
     };
-    const bool darkBand = count(kDarkGrey, x + 35, y - 8, x + 140, y + 10, 5) >= 50 ||
+    const bool darkBand = !m_edgeBandCheck || count(kDarkGrey, x + 35, y - 8, x + 140, y + 10, 5) >= 50 ||
                           count(kBlack, x + 35, y - 8, x + 140, y + 10, 5) >= 50;
     if (!darkBand) return false;
-    return count(kOrange, x + 20, y + 12, x + 30, y + 28, EdgeColourTolerance()) >= 10 ||
-           count(kOrange, x + 20, y - 23, x + 30, y - 7, EdgeColourTolerance()) >= 10;
+    return count(m_edgeBorder, x + 20, y + 12, x + 30, y + 28, EdgeColourTolerance()) >= 10 ||
+           count(m_edgeBorder, x + 20, y - 23, x + 30, y - 7, EdgeColourTolerance()) >= 10;
 }
 
 bool GameScreen::LocateGameArea() {

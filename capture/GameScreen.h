@@ -104,6 +104,8 @@ private:
     // --- the anchor templates (inside a cycle on m_snapshot) ---
     CxImage m_anchor, m_edgeA, m_edgeB;  // converted once per template set, searched as they are
     int m_tolAnchor = 0, m_tolEdge = 0;
+    COLORREF m_edgeBorder = 0;   // the panel button's border colour, from the edge image
+    bool m_edgeBandCheck = true; // the dark band check of the built-in panel's look
 
     // --- search state (inside a cycle on m_snapshot) ---
     std::atomic<WindowId> m_hPinnedWnd{kNoWindow};  // the window accepted as the game window

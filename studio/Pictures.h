@@ -24,7 +24,8 @@
 // Names, by part:
 //   rank   "2".."10", "J", "Q", "K", "A", "X" (face down), "nothing"
 //   suit   "d", "h", "s", "c", "nothing" (the suit place of a face-down card is not read)
-//   digit  "0".."9", "nothing"; for chipIndex "1".."6"; the result's first place may be "minus"
+//   digit  "0".."9", "nothing"; for chipIndex "1".."6"; the result's first place may be "minus";
+//          a picture of several digits that never showed apart is named with them all ("820")
 //   sign   "minus", "loss-word", "nothing"
 //   shown  "shown", "not-shown" (says the field is true or false; for doubleOffered "shown"
 //          means the double button is offered)

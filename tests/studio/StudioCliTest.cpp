@@ -9,6 +9,8 @@
 
 #include "tests/studio/StudioFrames.h"
 #include "studio/Pack.h"
+#include "studio/Pictures.h"
+#include "capture/ReadingMap.h"
 #include "tests/tools/RunTool.h"
 #include "vision/BmpFile.h"
 
@@ -108,6 +110,137 @@ TEST_F(StudioCli, BadInputIsOneLineNamingTheFileExitTwoAndNothingWritten) {
     const test::ToolResult noPack = Studio({"check", (bad / "nopack").string(), s_train[0]});
     EXPECT_EQ(noPack.exitCode, 2);
     EXPECT_NE(noPack.err.find("nopack"), std::string::npos);
+}
+
+TEST_F(StudioCli, PicturesNamedOnceTeachAPackAndBadNamesOrMovedFramesAreRefused) {
+    // The training frames without their labels, as recorded.
+    const fs::path bare = s_dir / "bare";
+    fs::create_directories(bare);
+    std::vector<std::string> frames;
+    for (std::size_t i = 0; i < s_train.size(); ++i) {
+        const fs::path to = bare / fs::path(s_train[i]).filename();
+        fs::copy_file(s_train[i], to, fs::copy_options::overwrite_existing);
+        frames.push_back(to.string());
+    }
+    const fs::path pics = s_dir / "pics";
+    std::vector<std::string> args = {"pictures"};
+    args.insert(args.end(), frames.begin(), frames.end());
+    args.insert(args.end(), {"--out", pics.string()});
+    const test::ToolResult p = Studio(args);
+    ASSERT_EQ(p.exitCode, 0) << p.err;
+    EXPECT_TRUE(fs::exists(pics / "p0001.bmp"));
+
+    // Every picture named from the frames' truth (their labels beside the originals).
+    std::string error;
+    studio::PictureSet set;
+    ASSERT_TRUE(studio::ReadPictures(pics.string(), set, error)) << error;
+    std::vector<studio::Frame> truth;
+    ASSERT_TRUE(studio::LoadFrames(s_train, true, truth, error)) << error;
+    for (std::size_t i = 0; i < truth.size(); ++i) truth[i].path = frames[i];
+    std::vector<std::string> mixed;
+    testing::NameAllFromTruth(set, truth, mixed);
+    for (const std::string& m : mixed) ADD_FAILURE() << "a group of different things: " << m;
+    auto writeNamed = [&](const studio::PictureSet& named, const fs::path& dir) {
+        fs::create_directories(dir);
+        for (const studio::Picture& pic : named.pictures) fs::copy_file(pics / pic.file, dir / pic.file, fs::copy_options::overwrite_existing);
+        std::ofstream(dir / "pictures.json") << studio::PicturesToJson(named);
+        return dir.string();
+    };
+    auto learn = [&](const std::string& dir, const fs::path& out) {
+        return Studio({"learn", "--pictures", dir, "--out", out.string(), "--name", "night"});
+    };
+
+    const fs::path pack = s_dir / "named-pack";
+    const test::ToolResult ok = learn(writeNamed(set, s_dir / "named"), pack);
+    EXPECT_LE(ok.exitCode, 1) << ok.out << ok.err;
+    EXPECT_TRUE(fs::exists(pack / "pack.json"));
+    EXPECT_EQ(ok.out.find("unnamed: "), std::string::npos) << ok.out;
+    EXPECT_NE(LastLine(ok.out).find("from 150 frames"), std::string::npos) << ok.out;
+
+    // A picture left unnamed is listed with its suggestion, and the rest still learn.
+    studio::PictureSet partly = set;
+    partly.pictures[0].name.reset();
+    const test::ToolResult some = learn(writeNamed(partly, s_dir / "partly"), s_dir / "partly-pack");
+    EXPECT_LE(some.exitCode, 1);
+    EXPECT_NE(some.out.find("unnamed: picture 1 (p0001.bmp"), std::string::npos) << some.out;
+
+    // Bad input: an unknown name, names that contradict each other, a frame that moved.
+    studio::PictureSet contradicting = set;
+    for (studio::Picture& pic : contradicting.pictures)
+        if (pic.part == studio::Part::Suit && pic.name && *pic.name != "nothing") {
+            pic.name = "nothing";
+            break;
+        }
+    std::string unknown = studio::PicturesToJson(set);
+    const std::size_t value = unknown.rfind("\"name\": \"", unknown.find("\"part\": \"rank\"")) + 9;
+    unknown.replace(value, unknown.find('"', value) - value, "Z");
+    const fs::path unknownDir = s_dir / "unknown";
+    writeNamed(set, unknownDir);
+    std::ofstream(unknownDir / "pictures.json") << unknown;
+    struct Case {
+        const char* what;
+        std::string dir;
+        const char* says;
+    } const cases[] = {
+        {"unknown name", unknownDir.string(), "is not a name for a rank"},
+        {"contradiction", writeNamed(contradicting, s_dir / "contradicting"), "the suit's picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path out = s_dir / "never";
+        const test::ToolResult r = learn(c.dir, out);
+        EXPECT_EQ(r.exitCode, 2) << r.out;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(out));
+    }
+    // One frame moved two pixels to the right since its pictures were cut.
+    CExtBitmap moved;
+    ASSERT_TRUE(studio::LoadPicture(frames[7], moved, error));
+    BmpImage shifted = BmpImage::Filled(moved.m_nWidth, moved.m_nHeight, 0);
+    for (int y = 0; y < moved.m_nHeight; ++y)
+        for (int x = 2; x < moved.m_nWidth; ++x) shifted.Set(x, y, moved.GetPixelColor(x - 2, y));
+    WriteBmpFile(frames[7], shifted);
+    const test::ToolResult m = learn((s_dir / "named").string(), s_dir / "never");
+    EXPECT_EQ(m.exitCode, 2);
+    EXPECT_NE(m.err.find(fs::path(frames[7]).filename().string() + ": its "), std::string::npos) << m.err;
+    EXPECT_NE(m.err.find("moved"), std::string::npos) << m.err;
+    EXPECT_FALSE(fs::exists(s_dir / "never"));
+    fs::remove(frames[9]);
+    const test::ToolResult gone = learn((s_dir / "named").string(), s_dir / "never");
+    EXPECT_EQ(gone.exitCode, 2);
+    EXPECT_NE(gone.err.find(fs::path(frames[9]).filename().string()), std::string::npos) << gone.err;
+    EXPECT_FALSE(fs::exists(s_dir / "never"));
+}
+
+TEST_F(StudioCli, CutPanelCutsTheEndOfGamePanelsEdgeAndCheckListsWhatAPackLacks) {
+    // The classic table's panel, plain and lit: the edges cut from them are the built-in ones.
+    scene::Scene s;
+    s.screen = scene::Screen::Blank;
+    s.window = scene::WindowView{};
+    s.window->resultPanel = 125;
+    const fs::path shot = s_dir / "panel.bmp";
+    WriteBmpFile(shot, testing::RenderWindow("classic", s));
+    const fs::path pack = s_dir / "panel-pack";
+    const std::string gx = std::to_string(s.window->gameX), gy = std::to_string(s.window->gameY);
+
+    const test::ToolResult off = Studio({"cut-panel", shot.string(), "2000", gy, "--out", pack.string()});
+    EXPECT_EQ(off.exitCode, 2);
+    EXPECT_FALSE(fs::exists(pack));
+    const test::ToolResult ok = Studio({"cut-panel", shot.string(), gx, gy, "--out", pack.string()});
+    ASSERT_EQ(ok.exitCode, 0) << ok.err;
+    BmpImage cut;
+    ASSERT_TRUE(ReadBmpFile(pack / "153.bmp", cut));
+    CExtBitmap builtIn;
+    TemplateSet::Embedded()->Load(readmap::kEdgeImageA, builtIn);
+    ASSERT_EQ(cut.width, builtIn.m_nWidth);
+    for (int y = 0; y < cut.height; ++y)
+        for (int x = 0; x < cut.width; ++x) EXPECT_EQ(cut.At(x, y), builtIn.GetPixelColor(x, y)) << x << ", " << y;
+
+    // check: every template but the panel edge is the built-in one.
+    const test::ToolResult c = Studio({"check", pack.string(), s_unseen[0]});
+    EXPECT_NE(c.out.find("lacks: anchor (152, "), std::string::npos) << c.out;
+    EXPECT_EQ(c.out.find("lacks: panel edge (153, "), std::string::npos) << c.out;
+    EXPECT_NE(c.out.find("lacks: panel edge lit (154, "), std::string::npos) << c.out;
 }
 
 TEST_F(StudioCli, CutAnchorsCutsWhereTheUserSaysAndRefusesAPlaceThatDoesNotFit) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "capture/GameReader.h"
+#include "capture/ReadingMap.h"
 #include "practice/render/SceneRenderer.h"
 #include "vision/BmpFile.h"
 
@@ -70,28 +71,55 @@ scene::Scene RandomTableScene(std::mt19937& rng) {
     return s;
 }
 
+studio::Frame MakeFrame(const std::string& skin, const scene::Scene& s, const std::string& name) {
+    static GameReader stock;
+    studio::Frame f;
+    f.name = name;
+    f.path = name;
+    const CExtBitmap truth = ToImage(Renderer("classic").RenderGame(s));
+    f.labels = studio::ReadFields(stock, truth);
+    if (s.result && *s.result < 0 && !s.newShoe) f.labels.lossWord = s.lossWord;
+    f.labelled = true;
+    f.image = ToImage(Renderer(skin).RenderGame(s));
+    return f;
+}
+
+BmpImage RenderWindow(const std::string& skin, const scene::Scene& s) { return scene::ToCapture(Renderer(skin).RenderWindow(s)); }
+
 std::vector<studio::Frame> MakeFrames(const std::string& skin, int count, unsigned seed) {
     std::mt19937 rng(seed);
-    const scene::SceneRenderer& classic = Renderer("classic");
-    const scene::SceneRenderer& look = Renderer(skin);
-    GameReader stock;
     std::vector<studio::Frame> frames;
-    for (int i = 0; i < count; ++i) {
-        const scene::Scene s = RandomTableScene(rng);
-        studio::Frame f;
-        f.name = "frame" + std::to_string(seed) + "_" + std::to_string(i) + ".bmp";
-        f.path = f.name;
-        const CExtBitmap truth = ToImage(classic.RenderGame(s));
-        f.labels = studio::ReadFields(stock, truth);
-        if (s.result && *s.result < 0 && !s.newShoe) f.labels.lossWord = s.lossWord;
-        f.labelled = true;
-        f.image = ToImage(look.RenderGame(s));
-        frames.push_back(std::move(f));
-    }
+    for (int i = 0; i < count; ++i)
+        frames.push_back(MakeFrame(skin, RandomTableScene(rng), "frame" + std::to_string(seed) + "_" + std::to_string(i) + ".bmp"));
     return frames;
 }
 
-std::string NameFromTruth(const studio::TableFields& t, const studio::Seen& s) {
+namespace {
+
+// The digits of a number whose drawn glyphs start within a cut [x, x + w): each glyph starts
+// where the previous one's map width ends (a cut may begin up to two blank columns early).
+std::string DigitsUnder(int value, bool minus, bool yellow, int x, int w) {
+    using namespace readmap;
+    const NumberField& field = yellow ? kBetField : kResultField;
+    int at = field.drawX;
+    std::string out;
+    if (minus) {
+        if (at >= x - 2 && at < x + w - 2) out = "-";
+        at += At(kMinus).w;
+    }
+    for (char ch : std::to_string(value < 0 ? -value : value)) {
+        const int id = (yellow ? kDigitYellow0 : kDigitBlack0) + (ch - '0');
+        if (at >= x - 2 && at < x + w - 2) out += ch;
+        at += At(id).w;
+    }
+    if (out == "-") return "minus";
+    if (!out.empty() && out[0] == '-') out.erase(0, 1);
+    return out.empty() ? "nothing" : out;
+}
+
+}  // namespace
+
+std::string NameFromTruth(const studio::TableFields& t, const studio::Seen& s, int w) {
     using studio::Part;
     static const char* const kRanks[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
     auto card = [&](const std::optional<Card>& c) -> std::string {
@@ -107,7 +135,8 @@ std::string NameFromTruth(const studio::TableFields& t, const studio::Seen& s) {
     auto shown = [](const std::optional<bool>& b) { return b.value_or(false) ? "shown" : "not-shown"; };
     auto digits = [&](int value, bool minus) -> std::string {
         const std::string text = std::to_string(value < 0 ? -value : value);
-        const int n = value == 0 ? 0 : static_cast<int>(text.size());
+        // A nought is drawn as the digit 0 where a look draws it; an empty place is "nothing".
+        const int n = static_cast<int>(text.size());
         if (s.index < n) return std::string(1, text[static_cast<std::size_t>(n - 1 - s.index)]);
         if (minus && s.index == n) return "minus";
         return "nothing";
@@ -117,12 +146,13 @@ std::string NameFromTruth(const studio::TableFields& t, const studio::Seen& s) {
     if (s.field == "left") return row(t.left);
     if (s.field == "right") return row(t.right);
     if (s.field == "sleeve") return card(t.sleeve.value_or(std::nullopt));
-    if (s.field == "betAmount") return digits(t.betAmount.value_or(0), false);
+    if (s.field == "betAmount") return w > 0 ? DigitsUnder(t.betAmount.value_or(0), false, true, s.x, w) : digits(t.betAmount.value_or(0), false);
     if (s.field == "chipIndex") return std::to_string(t.chipIndex.value_or(1));
     const int won = t.newShoe.value_or(false) ? 0 : t.totalWon.value_or(0);
     const bool word = won < 0 && t.lossWord.value_or(true);
     if (s.field == "totalWon" && s.part == Part::Sign) return word ? "loss-word" : "nothing";
-    if (s.field == "totalWon") return digits(won, won < 0 && !word);
+    if (s.field == "totalWon" && t.newShoe.value_or(false)) return "nothing";
+    if (s.field == "totalWon") return w > 0 ? DigitsUnder(won, won < 0 && !word, false, s.x, w) : digits(won, won < 0 && !word);
     if (s.field == "betting") return shown(t.betting);
     if (s.field == "hit") return shown(t.hit);
     if (s.field == "stand") return shown(t.stand);
@@ -136,8 +166,8 @@ void NameAllFromTruth(studio::PictureSet& set, const std::vector<studio::Frame>&
     for (const studio::Frame& f : frames) byPath[f.path] = &f;
     for (studio::Picture& p : set.pictures) {
         std::map<std::string, int> votes;
-        for (const studio::Seen& s : p.seen) ++votes[NameFromTruth(byPath.at(s.frame)->labels, s)];
-        const std::string first = NameFromTruth(byPath.at(p.seen.front().frame)->labels, p.seen.front());
+        for (const studio::Seen& s : p.seen) ++votes[NameFromTruth(byPath.at(s.frame)->labels, s, p.cut.w)];
+        const std::string first = NameFromTruth(byPath.at(p.seen.front().frame)->labels, p.seen.front(), p.cut.w);
         p.name = first;
         if (votes.size() > 1) {
             std::string v;
@@ -158,7 +188,9 @@ std::vector<std::string> WriteFrames(const std::vector<studio::Frame>& frames, c
         img.height = f.image.m_nHeight;
         img.pixels.assign(f.image.Bits(), f.image.Bits() + static_cast<std::size_t>(img.width) * img.height * 4);
         WriteBmpFile(bmp, img);
-        std::ofstream(fs::path(dir) / (bmp.stem().string() + ".json")) << studio::FieldsToJson(f.labels) << "\n";
+        std::string json = studio::FieldsToJson(f.labels);
+        if (f.labels.lossWord) json.insert(json.size() - 1, std::string(", \"lossWord\": ") + (*f.labels.lossWord ? "true" : "false"));
+        std::ofstream(fs::path(dir) / (bmp.stem().string() + ".json")) << json << "\n";
         paths.push_back(bmp.string());
     }
     return paths;

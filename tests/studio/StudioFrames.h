@@ -10,6 +10,7 @@
 #include "practice/render/Scene.h"
 #include "studio/Frames.h"
 #include "studio/Pictures.h"
+#include "vision/BmpFile.h"
 
 namespace tavrin::testing {
 
@@ -17,12 +18,20 @@ namespace tavrin::testing {
 // round result or new shoe.
 scene::Scene RandomTableScene(std::mt19937& rng);
 
+// One frame of `skin` showing `scene`, named `name`, labelled from classic.
+studio::Frame MakeFrame(const std::string& skin, const scene::Scene& scene, const std::string& name);
+
+// The scene drawn in `skin` as a whole browser window (the scene's window view).
+BmpImage RenderWindow(const std::string& skin, const scene::Scene& scene);
+
 // `count` frames of `skin` from scenes seeded with `seed`, labelled from classic.
 std::vector<studio::Frame> MakeFrames(const std::string& skin, int count, unsigned seed);
 
 // The name a person would give the picture seen at `seen` of a frame whose table `truth` shows
-// (its labels, with lossWord stated for a lost round).
-std::string NameFromTruth(const studio::TableFields& truth, const studio::Seen& seen);
+// (its labels, with lossWord stated for a lost round). With the picture's width `w`, a number's
+// picture is named by the digits drawn under it (several when they never showed apart), else by
+// its place counted from the right.
+std::string NameFromTruth(const studio::TableFields& truth, const studio::Seen& seen, int w = 0);
 
 // Names every picture of `set` from the truth of its frames (frames[i] is set.frames[i]); a
 // picture whose occurrences want different names gets the first and is listed in `mixed`.
