@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -23,6 +24,7 @@
 #include "app/core/BoardGameAccess.h"
 #include "board/CBoardPanel.h"
 #include "board/PanelPictures.h"
+#include "capture/GameCapture.h"
 #include "capture/GameScreen.h"
 #include "log/Log.h"
 #include "settings/Config.h"
@@ -116,6 +118,9 @@ CTavrinDlg::CTavrinDlg(IDesktop& desktop, IGameAccess* game, QWidget* parent)
     m_panel->move(0, 0);
     m_panel->lower();
     m_panel->setToolTip(QString::fromStdString(m_packText));
+    // The pointer over the status line's offer (painted on the client, partly under the panel).
+    Client()->setMouseTracking(true);
+    m_panel->setMouseTracking(true);
     m_tickerHost = new QWidget(Client());
     m_tickerHost->setObjectName(QStringLiteral("ctl%1").arg(kTickerHostId));
     m_tickerHost->hide();
@@ -356,14 +361,30 @@ void CTavrinDlg::OnRoomCommand(int command) {
     }
 }
 
-void CTavrinDlg::OnTemplateStudio() {
+void CTavrinDlg::OnTemplateStudio(bool readyToRecord) {
     CTemplateStudioDlg studio({}, this);
+    if (readyToRecord) studio.ReadyToRecord();
     // The main window keeps reading while the studio is open; with Record ticked and auto-play
     // off each distinct capture becomes a frame.
     m_layers->captureTap = [this, &studio](const CExtBitmap& image) {
         if (studio.Recording() && !m_loop->IsPlaying()) studio.AddCapture(image);
     };
+    // A game that is not located is not read, so nothing reaches the tap: the studio gets the
+    // game window's whole picture instead and cuts the game area from it once it knows where
+    // that lies.
+    QTimer windows;
+    connect(&windows, &QTimer::timeout, &studio, [this, &studio] {
+        if (!studio.Recording() || m_loop->IsPlaying() || m_game->GameLocated()) return;
+        const WindowId id = m_board->m_hGameWnd.load();
+        const std::optional<WindowInfo> info = id != kNoWindow ? m_desktop.GetWindow(id) : std::nullopt;
+        CExtBitmap image;
+        int depth = 0;
+        if (info && CaptureGameArea(m_desktop, id, info->rect, image, depth) == WindowCapture::Captured)
+            studio.AddCapture(image);
+    });
+    windows.start(900);
     studio.exec();
+    windows.stop();
     m_layers->captureTap = nullptr;
     // "Use this pack" writes the settings file; keep the running record in step so that a later
     // save of the options does not put the old pack back. The pack applies at the next start.
@@ -458,6 +479,25 @@ void CTavrinDlg::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool CTavrinDlg::eventFilter(QObject* watched, QEvent* event) {
+    // The status line's offer to teach the table acts like a link. The line is painted on the
+    // client area, partly under the panel: the pointer's events come from whichever lies there.
+    if ((event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease) && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget == Client() || Client()->isAncestorOf(widget)) {
+            const QPoint at = widget->mapTo(Client(), static_cast<QMouseEvent*>(event)->position().toPoint());
+            const bool onOffer = m_loop->OffersTeach() && !m_loop->IsPlaying() && StatusRect(0).contains(at);
+            if (event->type() == QEvent::MouseMove) {
+                if (onOffer)
+                    widget->setCursor(Qt::PointingHandCursor);
+                else if (widget->testAttribute(Qt::WA_SetCursor) && widget->cursor().shape() == Qt::PointingHandCursor)
+                    widget->unsetCursor();
+            } else if (onOffer && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                widget->unsetCursor();
+                QTimer::singleShot(0, this, [this] { OnTemplateStudio(true); });
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->isWindow() && widget->internalWinId() && m_board && m_board->m_screen)

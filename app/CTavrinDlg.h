@@ -94,7 +94,9 @@ public:
     void OnRoomCommand(int command);
     void OnSupportCommand(int command);
     void OnDiagnostics();
-    void OnTemplateStudio();
+    // Options > Template Studio...; `readyToRecord` (the status's "Teach Tavrin this table...")
+    // opens it with Record ticked.
+    void OnTemplateStudio(bool readyToRecord = false);
     // Hands a web address to the desktop's browser; anything but an http(s) address is ignored.
     static void OpenUrl(const std::string& address);
     // Where the user guide ships: "doc/guide.md" beside the program (build tree), else

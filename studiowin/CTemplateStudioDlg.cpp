@@ -1,42 +1,36 @@
 #include "studiowin/CTemplateStudioDlg.h"
 
 #include "studiowin/CLocateFrameDlg.h"
+#include "studiowin/CStudioLabelView.h"
+#include "studiowin/CStudioPicturesView.h"
+#include "studiowin/CStudioTemplatesView.h"
+#include "studiowin/StudioImage.h"
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFileDialog>
-#include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QImage>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <tuple>
 
-#include "capture/GameReader.h"
 #include "capture/ReadingMap.h"
 #include "log/Log.h"
-#include "practice/render/Scene.h"
 #include "settings/ProgramOptions.h"
 #include "studio/Pack.h"
 #include "vision/BmpFile.h"
@@ -45,158 +39,9 @@ namespace tavrin {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kZoom = 2;          // the frame view
-constexpr int kPixelZoom = 8;     // the template view
-constexpr int kNoBet = -1, kNoChip = -1, kNoBadge = -1, kNoWon = -1000000;  // "not labelled"
-
-// Card rows of the form, in TableFields order, then the sleeve.
-struct RowDef {
-    const char* label;
-    int cards;
-};
-constexpr RowDef kRowDefs[] = {{"Dealer", readmap::kDealerRow.maxCards},
-                               {"Player", readmap::kPlayerRow.maxCards},
-                               {"Left seat", readmap::kLeftRow.maxCards},
-                               {"Right seat", readmap::kRightRow.maxCards},
-                               {"Sleeve", 1}};
-constexpr const char* kFlagNames[] = {"On the table", "Betting", "Hit shown", "Stand shown", "Double offered",
-                                      "New shoe"};
-constexpr const char* kScreens[] = {"", "table", "seat", "ok", "ok-lower", "shuffle", "insurance", "badge"};
-
-// The frame's pixels, independent of how the picture was stored (alpha is not compared).
-std::uint64_t HashOf(const CExtBitmap& image) {
-    std::uint64_t h = 1469598103934665603ull;
-    const auto size = image.GetSize();
-    for (int y = 0; y < size.height; ++y)
-        for (int x = 0; x < size.width; ++x) {
-            const COLORREF c = image.GetPixelColor(x, y) & 0xFFFFFFu;
-            for (int b = 0; b < 3; ++b) {
-                h ^= (c >> (8 * b)) & 0xFF;
-                h *= 1099511628211ull;
-            }
-        }
-    return h;
-}
-
-// In the order people number frames: runs of digits compare as numbers (frame2 before frame10).
-bool NumberedBefore(const std::string& a, const std::string& b) {
-    std::size_t i = 0, j = 0;
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    while (i < a.size() && j < b.size()) {
-        if (digit(a[i]) && digit(b[j])) {
-            std::size_t ie = i, je = j;
-            while (ie < a.size() && digit(a[ie])) ++ie;
-            while (je < b.size() && digit(b[je])) ++je;
-            std::string na = a.substr(i, ie - i), nb = b.substr(j, je - j);
-            na.erase(0, std::min(na.find_first_not_of('0'), na.size()));
-            nb.erase(0, std::min(nb.find_first_not_of('0'), nb.size()));
-            if (na.size() != nb.size()) return na.size() < nb.size();
-            if (na != nb) return na < nb;
-            i = ie;
-            j = je;
-        } else {
-            if (a[i] != b[j]) return a[i] < b[j];
-            ++i;
-            ++j;
-        }
-    }
-    return a.size() - i < b.size() - j;
-}
-
-QImage ToQImage(const CExtBitmap& image) {
-    const auto size = image.GetSize();
-    QImage out(size.width, size.height, QImage::Format_RGB32);
-    for (int y = 0; y < size.height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < size.width; ++x) {
-            const COLORREF c = image.GetPixelColor(x, y);
-            line[x] = qRgb(RedOf(c), GreenOf(c), BlueOf(c));
-        }
-    }
-    return out;
-}
-
-QColor KindColour(readmap::Kind kind) {
-    switch (kind) {
-        case readmap::Kind::RankBlack:
-        case readmap::Kind::RankRed:
-        case readmap::Kind::CardBack:
-        case readmap::Kind::Suit: return QColor(255, 215, 0);
-        case readmap::Kind::DigitBlack:
-        case readmap::Kind::DigitGold:
-        case readmap::Kind::DigitYellow:
-        case readmap::Kind::Minus: return QColor(0, 220, 255);
-        case readmap::Kind::Mark:
-        case readmap::Kind::ChipLabel: return QColor(80, 255, 80);
-        default: return QColor(255, 80, 255);
-    }
-}
-
-std::string CardsJson(const std::vector<Card>& cards) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < cards.size(); ++i) out += (i ? ", \"" : "\"") + scene::FormatCard(cards[i]) + "\"";
-    return out + "]";
-}
-
-// Only the labelled keys, in the form ParseLabels reads.
-std::string LabelsJson(const studio::TableFields& f) {
-    std::vector<std::string> parts;
-    auto flag = [&](const char* key, const std::optional<bool>& v) {
-        if (v) parts.push_back(std::string("\"") + key + "\": " + (*v ? "true" : "false"));
-    };
-    auto cards = [&](const char* key, const std::optional<std::vector<Card>>& v) {
-        if (v) parts.push_back(std::string("\"") + key + "\": " + CardsJson(*v));
-    };
-    auto number = [&](const char* key, const std::optional<int>& v) {
-        if (v) parts.push_back(std::string("\"") + key + "\": " + std::to_string(*v));
-    };
-    flag("onTable", f.onTable);
-    cards("dealer", f.dealer);
-    cards("player", f.player);
-    cards("left", f.left);
-    cards("right", f.right);
-    if (f.sleeve)
-        parts.push_back(std::string("\"sleeve\": ") + (*f.sleeve ? "\"" + scene::FormatCard(**f.sleeve) + "\"" : "null"));
-    flag("betting", f.betting);
-    flag("hit", f.hit);
-    flag("stand", f.stand);
-    flag("doubleOffered", f.doubleOffered);
-    number("betAmount", f.betAmount);
-    number("chipIndex", f.chipIndex);
-    number("totalWon", f.totalWon);
-    flag("newShoe", f.newShoe);
-    if (f.screen) parts.push_back("\"screen\": \"" + *f.screen + "\"");
-    number("badgeAmount", f.badgeAmount);
-    std::string out = "{";
-    for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? ", " : "") + parts[i];
-    return out + "}";
-}
-
-QStringList CardChoices() {
-    QStringList out{QString(), QStringLiteral("X")};
-    for (int suit = kSuitDiamonds; suit <= kSuitClubs; ++suit)
-        for (int rank = 2; rank <= kRankAce; ++rank)
-            out << QString::fromStdString(scene::FormatCard(Card(rank, suit)));
-    return out;
-}
-
-void SetCombo(QComboBox* box, const QString& text) {
-    int i = box->findText(text);
-    if (i < 0) {
-        box->addItem(text);
-        i = box->count() - 1;
-    }
-    box->setCurrentIndex(i);
-}
-
-QSpinBox* Amount(int min, int max) {
-    auto* box = new QSpinBox;
-    box->setRange(min, max);
-    box->setSpecialValueText(QObject::tr("not labelled"));
-    box->setValue(min);
-    return box;
-}
+using studiowin::HashOf;
+using studiowin::NumberedBefore;
+using studiowin::ToQImage;
 
 }  // namespace
 
@@ -218,10 +63,23 @@ CTemplateStudioDlg::CTemplateStudioDlg(const std::string& frameDir, QWidget* par
     if (ec) LogWarning(LogCategory::Studio, "cannot create the frame folder " + m_frameDir + ": " + ec.message());
     SetStatus(QString::fromStdString(status.text));
     LoadFolder();  // a frame that does not load says so in the status instead
+    // The names given in an earlier session: they carry over when the Pictures view groups.
+    std::string why;
+    if (fs::exists(fs::path(PicturesDir()) / "pictures.json") && !studio::ReadPictures(PicturesDir(), m_pictures, why))
+        LogWarning(LogCategory::Studio, why);
     if (!m_frames.empty()) SelectFrame(0);
 }
 
 CTemplateStudioDlg::~CTemplateStudioDlg() = default;
+
+bool CTemplateStudioDlg::event(QEvent* event) {
+    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) && m_tabs->currentWidget() == m_picturesView && !m_picturesCurrent &&
+        !m_frames.empty())
+        QTimer::singleShot(0, this, [this] {
+            if (!m_picturesCurrent) GroupPictures(false);
+        });
+    return QDialog::event(event);
+}
 
 std::string CTemplateStudioDlg::DefaultFrameDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -270,112 +128,30 @@ void CTemplateStudioDlg::BuildUi() {
     });
 
     auto* tabs = new QTabWidget;
+    m_tabs = tabs;
     tabs->setObjectName(QStringLiteral("tabs"));
     split->addWidget(tabs);
     split->setStretchFactor(1, 1);
 
-    // Label: the frame with the map over it, the pack's read, and the label form.
-    auto* labelPage = new QWidget;
-    auto* ll = new QHBoxLayout(labelPage);
-    auto* view = new QVBoxLayout;
-    auto* scroll = new QScrollArea;
-    m_picture = new QLabel;
-    m_picture->setObjectName(QStringLiteral("frameView"));
-    m_picture->setCursor(Qt::PointingHandCursor);
-    m_picture->installEventFilter(this);
-    scroll->setWidget(m_picture);
-    scroll->setWidgetResizable(false);
-    view->addWidget(scroll, 1);
-    view->addWidget(new QLabel(tr("What the pack reads here:")));
-    m_read = new QPlainTextEdit;
-    m_read->setObjectName(QStringLiteral("packReads"));
-    m_read->setReadOnly(true);
-    m_read->setMaximumHeight(70);
-    view->addWidget(m_read);
-    ll->addLayout(view, 1);
+    // Pictures: each distinct picture named once.
+    m_picturesView = new CStudioPicturesView;
+    m_picturesView->SetNamer([this](int id, const std::optional<std::string>& name, std::string& error) {
+        return NamePicture(id, name, error);
+    });
+    tabs->addTab(m_picturesView, tr("Pictures"));
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_tabs->widget(index) == m_picturesView && !m_picturesCurrent) GroupPictures(false);
+    });
 
-    auto* formBox = new QGroupBox(tr("Labels"));
-    auto* form = new QFormLayout(formBox);
-    const QStringList choices = CardChoices();
-    const char* rowNames[] = {"dealer", "player", "left", "right", "sleeve"};
-    for (const RowDef& def : kRowDefs) {
-        const char* rowName = rowNames[m_rows.size()];
-        CardRowUi row;
-        auto* line = new QHBoxLayout;
-        row.labelled = new QCheckBox;
-        row.labelled->setToolTip(tr("Label this row"));
-        line->addWidget(row.labelled);
-        for (int i = 0; i < def.cards; ++i) {
-            auto* box = new QComboBox;
-            box->addItems(choices);
-            box->setMinimumContentsLength(3);
-            box->setObjectName(QStringLiteral("%1%2").arg(QString::fromLatin1(rowName)).arg(i));
-            line->addWidget(box);
-            row.cards.push_back(box);
-        }
-        line->addStretch(1);
-        form->addRow(tr(def.label), line);
-        m_rows.push_back(row);
-    }
-    const char* flagNames[] = {"onTable", "betting", "hit", "stand", "doubleOffered", "newShoe"};
-    for (const char* name : kFlagNames) {
-        auto* box = new QCheckBox(tr("shown"));
-        box->setObjectName(QString::fromLatin1(flagNames[m_flags.size()]));
-        box->setTristate(true);
-        box->setCheckState(Qt::PartiallyChecked);
-        box->setToolTip(tr("Partly checked: not labelled"));
-        form->addRow(tr(name), box);
-        m_flags.push_back(box);
-    }
-    m_amounts = {Amount(kNoBet, 99999), Amount(kNoChip, 6), Amount(kNoWon, 999999), Amount(kNoBadge, 99999)};
-    const char* amountNames[] = {"betAmount", "chipIndex", "totalWon", "badgeAmount"};
-    for (std::size_t i = 0; i < m_amounts.size(); ++i) m_amounts[i]->setObjectName(QString::fromLatin1(amountNames[i]));
-    form->addRow(tr("Bet"), m_amounts[0]);
-    form->addRow(tr("Chip index"), m_amounts[1]);
-    form->addRow(tr("Round result"), m_amounts[2]);
-    m_screen = new QComboBox;
-    for (const char* s : kScreens) m_screen->addItem(QString::fromLatin1(s));
-    form->addRow(tr("Screen"), m_screen);
-    form->addRow(tr("Badge amount"), m_amounts[3]);
-    auto* save = new QPushButton(tr("Save labels"));
-    save->setObjectName(QStringLiteral("saveLabels"));
-    form->addRow(save);
-    connect(save, &QPushButton::clicked, this, [this] { SaveLabels(); });
-    ll->addWidget(formBox);
-    tabs->addTab(labelPage, tr("Label"));
+    // Label: one frame, field by field.
+    m_labelView = new CStudioLabelView;
+    connect(m_labelView, &CStudioLabelView::saveRequested, this, [this] { SaveLabels(); });
+    tabs->addTab(m_labelView, tr("Label"));
 
     // Templates: what Learn made of the frames, and what Check found.
-    auto* tplPage = new QWidget;
-    auto* tl = new QGridLayout(tplPage);
-    m_templates = new QTableWidget(0, 5);
-    m_templates->setObjectName(QStringLiteral("templates"));
-    m_templates->setHorizontalHeaderLabels({tr("Template"), tr("State"), tr("Samples"), tr("Tolerance"), tr("Nearest rival")});
-    m_templates->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_templates->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_templates->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_templates->horizontalHeader()->setStretchLastSection(true);
-    m_templates->verticalHeader()->setVisible(false);
-    m_templates->verticalHeader()->setDefaultSectionSize(m_templates->fontMetrics().height() + 6);
-    tl->addWidget(m_templates, 0, 0, 2, 1);
-    m_templatePicture = new QLabel;
-    m_templatePicture->setObjectName(QStringLiteral("templateView"));
-    m_templatePicture->setMinimumSize(200, 200);
-    m_templatePicture->setAlignment(Qt::AlignCenter);
-    tl->addWidget(m_templatePicture, 0, 1);
-    m_templateInfo = new QLabel;
-    m_templateInfo->setWordWrap(true);
-    m_templateInfo->setMinimumWidth(260);
-    m_templateInfo->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    tl->addWidget(m_templateInfo, 1, 1);
-    tl->addWidget(new QLabel(tr("Frames the pack misreads:")), 2, 0, 1, 2);
-    m_misreads = new QListWidget;
-    m_misreads->setObjectName(QStringLiteral("misreads"));
-    m_misreads->setMaximumHeight(160);
-    tl->addWidget(m_misreads, 3, 0, 1, 2);
-    tl->setColumnStretch(0, 1);
-    tl->setRowStretch(0, 1);
+    m_templatesView = new CStudioTemplatesView;
+    QWidget* tplPage = m_templatesView;
     tabs->addTab(tplPage, tr("Templates"));
-    connect(m_templates, &QTableWidget::currentCellChanged, this, [this](int row) { ShowTemplate(row); });
 
     // Actions.
     auto* buttons = new QHBoxLayout;
@@ -406,20 +182,7 @@ void CTemplateStudioDlg::BuildUi() {
         CheckPack();
         tabs->setCurrentWidget(tplPage);
     });
-    connect(locate, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, tr("A capture of the whole game window"), QString(),
-                                                          tr("Pictures (*.bmp *.png)"));
-        if (file.isEmpty()) return;
-        CExtBitmap window;
-        std::string error;
-        if (!studio::LoadPicture(file.toStdString(), window, error)) {
-            SetStatus(QString::fromStdString(error));
-            return;
-        }
-        CLocateFrameDlg place(ToQImage(window), this);
-        if (place.exec() != QDialog::Accepted) return;
-        CutAnchorAt(window, place.Place().x(), place.Place().y(), error);
-    });
+    connect(locate, &QPushButton::clicked, this, [this] { LocateOnLastWindow(); });
     connect(saveAs, &QPushButton::clicked, this, [this] {
         if (!HasLearnt()) {
             SetStatus(tr("Learn a pack first."));
@@ -448,58 +211,7 @@ void CTemplateStudioDlg::BuildUi() {
     resize(1500, 900);
 }
 
-QWidget* CTemplateStudioDlg::FormFieldAt(int x, int y) const {
-    const auto inside = [x, y](int left, int top, int w, int h) { return x >= left && x < left + w && y >= top && y < top + h; };
-    // Cards: the glyph and the pip below it, fanned along the row.
-    for (std::size_t r = 0; r < std::size(readmap::kCardRows); ++r) {
-        const readmap::CardRow& row = readmap::kCardRows[r];
-        const int height = readmap::kPipDY + 15;
-        if (!inside(row.scanFrom, row.glyphY, row.scanTo + readmap::kCardSkip - row.scanFrom, height)) continue;
-        const int k = std::clamp((x - row.glyphX + row.step / 2) / row.step, 0, row.maxCards - 1);
-        return m_rows[r].cards[static_cast<std::size_t>(k)];
-    }
-    if (inside(readmap::kSleeveGlyphX - 4, readmap::kSleeveGlyphY, 24, readmap::kPipDY + 15)) return m_rows[4].cards[0];
-    // Amounts.
-    const readmap::NumberField* fields[] = {&readmap::kBetField, &readmap::kResultField, &readmap::kBadgeField};
-    QSpinBox* amounts[] = {m_amounts[0], m_amounts[2], m_amounts[3]};
-    for (std::size_t i = 0; i < std::size(fields); ++i)
-        if (inside(fields[i]->scanX, fields[i]->y - 2, fields[i]->span, 18)) return amounts[i];
-    // Signs, and the chip.
-    const std::pair<int, QWidget*> signs[] = {
-        {readmap::kTableMark, m_flags[0]},   {readmap::kBetMarkA, m_flags[1]},      {readmap::kBetMarkB, m_flags[1]},
-        {readmap::kHitMark, m_flags[2]},     {readmap::kStandMark, m_flags[3]},     {readmap::kDoubleAbsent, m_flags[4]},
-        {readmap::kNewShoe, m_flags[5]},     {readmap::kSleeveMark, m_rows[4].cards[0]}, {readmap::kLossWord, m_amounts[2]}};
-    for (const auto& [id, widget] : signs) {
-        const readmap::Entry& e = readmap::At(id);
-        for (const readmap::Place& p : e.places)
-            if (inside(p.x, p.y, p.xTo - p.x + e.w, e.h)) return widget;
-    }
-    for (int id : readmap::kChipLabels) {
-        const readmap::Entry& e = readmap::At(id);
-        for (const readmap::Place& p : e.places)
-            if (inside(p.x, p.y, p.xTo - p.x + e.w, e.h)) return m_amounts[1];
-    }
-    return nullptr;
-}
-
-bool CTemplateStudioDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_picture && event->type() == QEvent::MouseButtonPress && m_selected >= 0) {
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint() / kZoom;
-        QWidget* field = FormFieldAt(at.x(), at.y());
-        if (field == nullptr) return true;
-        field->setFocus(Qt::MouseFocusReason);
-        if (auto* combo = qobject_cast<QComboBox*>(field)) {
-            combo->showPopup();
-        } else if (auto* box = qobject_cast<QCheckBox*>(field)) {
-            // A sign is shown or not; a click on its place flips between the two.
-            box->setCheckState(box->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        } else if (auto* spin = qobject_cast<QSpinBox*>(field)) {
-            spin->selectAll();
-        }
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
+QWidget* CTemplateStudioDlg::FormFieldAt(int x, int y) const { return m_labelView->FormFieldAt(x, y); }
 
 bool CTemplateStudioDlg::Recording() const { return m_record->isChecked(); }
 
@@ -519,6 +231,14 @@ void CTemplateStudioDlg::LoadFolder() {
     }
     std::sort(paths.begin(), paths.end(), NumberedBefore);
     for (const std::string& p : paths) AddFrameFile(p);
+    // Window captures of an earlier session that still wait for Locate...
+    for (fs::directory_iterator it(fs::path(m_frameDir) / "windows", ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".bmp") m_waiting.push_back(it->path().string());
+    std::sort(m_waiting.begin(), m_waiting.end());
+    if (!m_waiting.empty()) {
+        std::string why;
+        if (!studio::LoadPicture(m_waiting.back(), m_lastWindow, why)) LogWarning(LogCategory::Studio, why);
+    }
     RefreshList();
 }
 
@@ -541,6 +261,7 @@ bool CTemplateStudioDlg::AddFrameFile(const std::string& path) {
     }
     m_hashes.insert(HashOf(frame.image));
     m_frames.push_back(std::move(frame));
+    m_picturesCurrent = false;
     return true;
 }
 
@@ -553,22 +274,74 @@ void CTemplateStudioDlg::RefreshList() {
         m_list->addItem(QString::fromStdString(f.name) + (f.labelled ? QStringLiteral("  \u2713") : QString()));
     }
     m_list->setCurrentRow(m_selected);
-    m_counter->setText(tr("%1 frames, %2 labelled").arg(m_frames.size()).arg(labelled));
+    QString counter = tr("%1 frames, %2 labelled").arg(m_frames.size()).arg(labelled);
+    if (!m_waiting.empty()) counter += tr("; %1 window pictures wait for Locate...").arg(m_waiting.size());
+    m_counter->setText(counter);
 }
+
+namespace {
+
+bool WriteCapture(const fs::path& path, const CExtBitmap& image) {
+    const auto size = image.GetSize();
+    BmpImage bmp;
+    bmp.width = size.width;
+    bmp.height = size.height;
+    bmp.pixels.assign(image.Bits(), image.Bits() + static_cast<std::size_t>(size.width) * size.height * 4);
+    return WriteBmpFile(path, bmp);
+}
+
+CExtBitmap CopyOf(const CExtBitmap& image, int x = 0, int y = 0, int w = -1, int h = -1) {
+    CExtBitmap out;
+    if (w < 0) w = image.GetSize().width;
+    if (h < 0) h = image.GetSize().height;
+    if (!out.Create(w, h)) return out;
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) out.SetPixelColor(c, r, image.GetPixelColor(x + c, y + r));
+    return out;
+}
+
+studio::Frame CopyOf(const studio::Frame& f) {
+    studio::Frame out;
+    out.path = f.path;
+    out.name = f.name;
+    out.labels = f.labels;
+    out.labelled = f.labelled;
+    const auto size = f.image.GetSize();
+    if (out.image.Create(size.width, size.height))
+        std::memcpy(out.image.MutableBits(), f.image.Bits(), static_cast<std::size_t>(size.width) * size.height * 4);
+    return out;
+}
+
+}  // namespace
 
 bool CTemplateStudioDlg::AddCapture(const CExtBitmap& image) {
     const auto size = image.GetSize();
-    if (image.IsEmpty() || size.width != readmap::kGameW || size.height != readmap::kGameH) return false;
+    if (image.IsEmpty() || size.width < readmap::kGameW || size.height < readmap::kGameH) return false;
+    if (size.width != readmap::kGameW || size.height != readmap::kGameH) {
+        if (!m_anchorPixels.empty()) return AddWindowFrame(image);
+        const std::uint64_t hash = HashOf(image);
+        if (!m_windowHashes.insert(hash).second) return false;
+        m_lastWindow = CopyOf(image);
+        char name[40];
+        std::snprintf(name, sizeof name, "window-%016llx.bmp", static_cast<unsigned long long>(hash));
+        std::error_code ec;
+        fs::create_directories(fs::path(m_frameDir) / "windows", ec);
+        const fs::path path = fs::path(m_frameDir) / "windows" / name;
+        if (ec || !WriteCapture(path, image)) {
+            LogWarning(LogCategory::Studio, "cannot save the window capture " + path.string());
+            SetStatus(tr("Cannot save the capture into %1").arg(QString::fromStdString(path.parent_path().string())));
+            return false;
+        }
+        m_waiting.push_back(path.string());
+        RefreshList();
+        return false;
+    }
     const std::uint64_t hash = HashOf(image);
     if (m_hashes.count(hash)) return false;
     char name[40];
     std::snprintf(name, sizeof name, "capture-%016llx.bmp", static_cast<unsigned long long>(hash));
     const fs::path path = fs::path(m_frameDir) / name;
-    BmpImage bmp;
-    bmp.width = size.width;
-    bmp.height = size.height;
-    bmp.pixels.assign(image.Bits(), image.Bits() + static_cast<std::size_t>(size.width) * size.height * 4);
-    if (!WriteBmpFile(path, bmp)) {
+    if (!WriteCapture(path, image)) {
         LogWarning(LogCategory::Studio, "cannot save the capture " + path.string());
         SetStatus(tr("Cannot save the capture into %1").arg(QString::fromStdString(m_frameDir)));
         return false;
@@ -576,6 +349,68 @@ bool CTemplateStudioDlg::AddCapture(const CExtBitmap& image) {
     if (!AddFrameFile(path.string())) return false;
     RefreshList();
     return true;
+}
+
+std::optional<std::pair<int, int>> CTemplateStudioDlg::FindGameArea(const CExtBitmap& window) const {
+    const readmap::Entry& e = readmap::At(readmap::kAnchorImage);
+    const int px = e.places[0].x, py = e.places[0].y;
+    const int tol = static_cast<int>(e.tolerance);
+    const auto size = window.GetSize();
+    const auto matches = [&](int wx, int wy) {
+        for (int ty = 0; ty < e.h; ++ty)
+            for (int tx = 0; tx < e.w; ++tx) {
+                const COLORREF p = window.GetPixelColor(wx + tx, wy + ty);
+                const std::uint8_t* q = &m_anchorPixels[static_cast<std::size_t>(ty * e.w + tx) * 3];
+                if (std::abs(BlueOf(p) - q[0]) > tol || std::abs(GreenOf(p) - q[1]) > tol || std::abs(RedOf(p) - q[2]) > tol)
+                    return false;
+            }
+        return true;
+    };
+    const auto fits = [&](int x, int y) { return x >= 0 && y >= 0 && x + readmap::kGameW <= size.width && y + readmap::kGameH <= size.height; };
+    if (fits(m_areaX, m_areaY) && matches(m_areaX + px, m_areaY + py)) return std::make_pair(m_areaX, m_areaY);
+    // The page scrolled or the window changed size: the anchor is looked for everywhere.
+    for (int wy = 0; wy + e.h <= size.height; ++wy)
+        for (int wx = 0; wx + e.w <= size.width; ++wx)
+            if (fits(wx - px, wy - py) && matches(wx, wy)) return std::make_pair(wx - px, wy - py);
+    return std::nullopt;
+}
+
+bool CTemplateStudioDlg::AddWindowFrame(const CExtBitmap& window) {
+    const auto at = FindGameArea(window);
+    if (!at) return false;  // the game is not in view in this capture
+    return AddCapture(CopyOf(window, at->first, at->second, readmap::kGameW, readmap::kGameH));
+}
+
+void CTemplateStudioDlg::ReadyToRecord() {
+    SetRecording(true);
+    SetStatus(tr("Recording. Play a few rounds in the browser: every new picture of the table is kept. Then press "
+                 "Locate... to show Tavrin once where the game lies, name the pictures, Learn, Check and save."));
+}
+
+void CTemplateStudioDlg::LocateOnLastWindow() {
+    CExtBitmap window;
+    if (!m_lastWindow.IsEmpty()) {
+        window = CopyOf(m_lastWindow);
+    } else {
+        const QString file = QFileDialog::getOpenFileName(this, tr("A capture of the whole game window"), QString(),
+                                                          tr("Pictures (*.bmp *.png)"));
+        if (file.isEmpty()) return;
+        std::string error;
+        if (!studio::LoadPicture(file.toStdString(), window, error)) {
+            SetStatus(QString::fromStdString(error));
+            return;
+        }
+    }
+    CLocateFrameDlg place(ToQImage(window), this);
+    if (m_anchorPixels.empty()) {
+        // A first guess: the middle of the capture.
+        place.SetPlace({(window.GetSize().width - readmap::kGameW) / 2, (window.GetSize().height - readmap::kGameH) / 2});
+    } else {
+        place.SetPlace({m_areaX, m_areaY});
+    }
+    if (place.exec() != QDialog::Accepted) return;
+    std::string error;
+    CutAnchorAt(window, place.Place().x(), place.Place().y(), error);
 }
 
 int CTemplateStudioDlg::AddPictures(const std::vector<std::string>& paths, std::string& error) {
@@ -622,79 +457,10 @@ void CTemplateStudioDlg::SelectFrame(int index) {
 }
 
 void CTemplateStudioDlg::ShowFrame() {
-    const studio::Frame& frame = m_frames[static_cast<std::size_t>(m_selected)];
-    QImage image = ToQImage(frame.image).scaled(readmap::kGameW * kZoom, readmap::kGameH * kZoom);
-    {
-        QPainter p(&image);
-        std::set<std::tuple<int, int, int, int>> drawn;
-        for (const readmap::Entry& e : readmap::Entries()) {
-            if (e.kind == readmap::Kind::Anchor) continue;
-            for (const readmap::Place& pl : e.places) {
-                const auto rect = std::make_tuple(pl.x, pl.y, pl.xTo - pl.x + e.w, e.h);
-                if (!drawn.insert(rect).second) continue;
-                p.setPen(QPen(KindColour(e.kind), 1));
-                p.drawRect(pl.x * kZoom, pl.y * kZoom, std::get<2>(rect) * kZoom - 1, e.h * kZoom - 1);
-            }
-        }
-    }
-    m_picture->setPixmap(QPixmap::fromImage(image));
-    m_picture->resize(image.size());
-
-    GameReader reader(m_reading);
-    const studio::TableFields read = studio::ReadFields(reader, frame.image);
-    m_read->setPlainText(QString::fromStdString(studio::FieldsToJson(read)));
-    FillForm(frame.labelled ? frame.labels : read);
+    m_labelView->ShowFrame(m_frames[static_cast<std::size_t>(m_selected)], m_reading);
 }
 
-void CTemplateStudioDlg::FillForm(const studio::TableFields& f) {
-    const std::optional<std::vector<Card>>* rows[] = {&f.dealer, &f.player, &f.left, &f.right};
-    for (std::size_t r = 0; r < m_rows.size(); ++r) {
-        std::vector<Card> cards;
-        bool labelled = false;
-        if (r < 4) {
-            labelled = rows[r]->has_value();
-            if (labelled) cards = **rows[r];
-        } else {
-            labelled = f.sleeve.has_value();
-            if (labelled && *f.sleeve) cards.push_back(**f.sleeve);
-        }
-        m_rows[r].labelled->setChecked(labelled);
-        for (std::size_t i = 0; i < m_rows[r].cards.size(); ++i)
-            SetCombo(m_rows[r].cards[i], i < cards.size() ? QString::fromStdString(scene::FormatCard(cards[i])) : QString());
-    }
-    const std::optional<bool>* flags[] = {&f.onTable, &f.betting, &f.hit, &f.stand, &f.doubleOffered, &f.newShoe};
-    for (std::size_t i = 0; i < m_flags.size(); ++i)
-        m_flags[i]->setCheckState(!flags[i]->has_value() ? Qt::PartiallyChecked : **flags[i] ? Qt::Checked : Qt::Unchecked);
-    const std::optional<int>* amounts[] = {&f.betAmount, &f.chipIndex, &f.totalWon, &f.badgeAmount};
-    for (std::size_t i = 0; i < m_amounts.size(); ++i)
-        m_amounts[i]->setValue(amounts[i]->value_or(m_amounts[i]->minimum()));
-    SetCombo(m_screen, QString::fromStdString(f.screen.value_or("")));
-}
-
-studio::TableFields CTemplateStudioDlg::FormLabels() const {
-    studio::TableFields f;
-    std::optional<std::vector<Card>>* rows[] = {&f.dealer, &f.player, &f.left, &f.right};
-    for (std::size_t r = 0; r < m_rows.size(); ++r) {
-        if (!m_rows[r].labelled->isChecked()) continue;
-        std::vector<Card> cards;
-        for (QComboBox* box : m_rows[r].cards) {
-            Card c;
-            if (!box->currentText().isEmpty() && scene::ParseCard(box->currentText().toStdString(), c)) cards.push_back(c);
-        }
-        if (r < 4)
-            *rows[r] = cards;
-        else
-            f.sleeve = cards.empty() ? std::optional<Card>{} : std::optional<Card>{cards.front()};
-    }
-    std::optional<bool>* flags[] = {&f.onTable, &f.betting, &f.hit, &f.stand, &f.doubleOffered, &f.newShoe};
-    for (std::size_t i = 0; i < m_flags.size(); ++i)
-        if (m_flags[i]->checkState() != Qt::PartiallyChecked) *flags[i] = m_flags[i]->checkState() == Qt::Checked;
-    std::optional<int>* amounts[] = {&f.betAmount, &f.chipIndex, &f.totalWon, &f.badgeAmount};
-    for (std::size_t i = 0; i < m_amounts.size(); ++i)
-        if (m_amounts[i]->value() != m_amounts[i]->minimum()) *amounts[i] = m_amounts[i]->value();
-    if (!m_screen->currentText().isEmpty()) f.screen = m_screen->currentText().toStdString();
-    return f;
-}
+studio::TableFields CTemplateStudioDlg::FormLabels() const { return m_labelView->FormLabels(); }
 
 bool CTemplateStudioDlg::SaveLabels() {
     if (m_selected < 0) return false;
@@ -724,116 +490,126 @@ bool CTemplateStudioDlg::SaveLabels() {
 bool CTemplateStudioDlg::LearnPack() {
     int labelled = 0;
     for (const studio::Frame& f : m_frames) labelled += f.labelled ? 1 : 0;
-    if (labelled == 0) {
-        SetStatus(tr("No frame is labelled yet: label some frames, then learn."));
+    if (NamedPictures() > 0 && !m_picturesCurrent) GroupPictures();
+    const int named = NamedPictures();
+    if (labelled == 0 && named == 0) {
+        SetStatus(tr("Nothing to learn from yet: name the pictures (or label some frames), then learn."));
         return false;
     }
-    // Unlabelled frames give no samples and no misreads; only the labelled ones are named in
-    // the manifest.
-    auto report = std::make_unique<studio::LearnReport>(studio::Learn(m_frames, {}));
-    std::vector<std::string> names;
-    for (const studio::Frame& f : m_frames)
-        if (f.labelled) names.push_back(f.name);
-    report->manifest.frames = names;
+    std::unique_ptr<studio::LearnReport> report;
+    QString unnamed;
+    if (named > 0) {
+        // The names label every frame they occur in; the frames' own labels add what pictures
+        // cannot say (a screen, a badge amount).
+        std::vector<studio::Frame> frames;
+        for (const studio::Frame& f : m_frames) frames.push_back(CopyOf(f));
+        studio::PicturesLearn learnt;
+        std::vector<std::string> errors;
+        if (!studio::LearnFromPictures(m_pictures, std::move(frames), {}, learnt, errors)) {
+            for (const std::string& e : errors) LogWarning(LogCategory::Studio, "learn: " + e);
+            SetStatus(tr("Not learnt: %1").arg(QString::fromStdString(errors.empty() ? "the names do not fit the frames"
+                                                                                      : errors.front()))
+                      + (errors.size() > 1 ? tr(" (and %1 more; see the log)").arg(errors.size() - 1) : QString()));
+            return false;
+        }
+        report = std::make_unique<studio::LearnReport>(std::move(learnt.report));
+        if (!learnt.unnamed.empty()) unnamed = tr(" %1 pictures are still unnamed.").arg(learnt.unnamed.size());
+    } else {
+        // Unlabelled frames give no samples and no misreads; only the labelled ones are named in
+        // the manifest.
+        report = std::make_unique<studio::LearnReport>(studio::Learn(m_frames, {}));
+        std::vector<std::string> names;
+        for (const studio::Frame& f : m_frames)
+            if (f.labelled) names.push_back(f.name);
+        report->manifest.frames = names;
+    }
     m_reading = studio::SetOf(*report);
     m_learnt = std::move(report);
-    FillTemplates();
-    SetStatus(tr("Learnt %1 of %2 templates from %3 labelled frames; %4 collisions, %5 missing.")
+    m_templatesView->ShowLearnt(m_learnt.get());
+    const QString source = named > 0 ? tr("%1 named pictures").arg(named) : tr("%1 labelled frames").arg(labelled);
+    SetStatus(tr("Learnt %1 of %2 templates from %3; %4 collisions, %5 missing.")
                   .arg(m_learnt->learnt.size())
                   .arg(readmap::Entries().size())
-                  .arg(labelled)
+                  .arg(source)
                   .arg(m_learnt->collisions.size())
-                  .arg(m_learnt->missing.size()));
+                  .arg(m_learnt->missing.size()) +
+              unnamed);
     if (m_selected >= 0) ShowFrame();
     return true;
 }
 
-void CTemplateStudioDlg::FillTemplates() {
-    m_templates->setRowCount(0);
-    if (!m_learnt) return;
-    auto addRow = [this](const QStringList& cells, int reportIndex) {
-        const int row = m_templates->rowCount();
-        m_templates->insertRow(row);
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            item->setData(Qt::UserRole, reportIndex);
-            m_templates->setItem(row, c, item);
+bool CTemplateStudioDlg::TaughtFrames(std::vector<studio::Frame>& out, std::vector<std::string>& errors) const {
+    std::vector<studio::TableFields> labels;
+    if (!studio::FrameLabels(m_pictures, m_frames, labels, errors)) return false;
+    out.clear();
+    for (std::size_t i = 0; i < m_frames.size(); ++i) {
+        studio::Frame f = CopyOf(m_frames[i]);
+        if (i < labels.size()) {
+            f.labels = labels[i];
+            int count = 0;
+            studio::Compare(studio::TableFields{}, f.labels, count);
+            f.labelled = count > 0 || f.labels.screen.has_value();
         }
-    };
-    int index = 0;
-    auto addReports = [&](const std::vector<studio::TemplateReport>& list, const QString& state) {
-        for (const studio::TemplateReport& t : list)
-            addRow({QString::fromStdString(t.name), state, QString::number(t.samples), QString::number(t.tolerance, 'f', 1),
-                    t.rival >= 0 ? QStringLiteral("%1 (%2)").arg(QString::fromStdString(t.rivalName)).arg(t.rival, 0, 'f', 1)
-                                 : QString::fromStdString(t.rivalName)},
-                   index++);
-    };
-    addReports(m_learnt->learnt, tr("learnt"));
-    addReports(m_learnt->collisions, tr("collision"));
-    auto addTexts = [&](const std::vector<std::string>& list, const QString& state) {
-        for (const std::string& s : list) {
-            const auto colon = s.find(':');
-            addRow({QString::fromStdString(s.substr(0, colon)), state, QString(), QString(),
-                    QString::fromStdString(colon == std::string::npos ? std::string() : s.substr(colon + 1))},
-                   -1);
-        }
-    };
-    addTexts(m_learnt->tooFew, tr("too few"));
-    addTexts(m_learnt->missing, tr("missing"));
-    m_templates->resizeColumnsToContents();
-    if (m_templates->rowCount() > 0) m_templates->selectRow(0);
+        out.push_back(std::move(f));
+    }
+    return true;
 }
 
-void CTemplateStudioDlg::ShowTemplate(int row) {
-    m_templatePicture->clear();
-    m_templateInfo->clear();
-    if (!m_learnt || row < 0 || row >= m_templates->rowCount()) return;
-    const int index = m_templates->item(row, 0)->data(Qt::UserRole).toInt();
-    if (index < 0) {
-        m_templateInfo->setText(m_templates->item(row, 0)->text() + QStringLiteral(": ") + m_templates->item(row, 4)->text());
-        return;
+int CTemplateStudioDlg::NamedPictures() const {
+    return static_cast<int>(m_pictures.pictures.size()) - m_pictures.Unnamed();
+}
+
+std::string CTemplateStudioDlg::PicturesDir() const { return (fs::path(m_frameDir) / "pictures").string(); }
+
+void CTemplateStudioDlg::GroupPictures(bool report) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The names given so far, by the places they were given at.
+    using PlaceKey = std::tuple<std::string, std::string, int, int>;
+    std::map<PlaceKey, std::string> given;
+    for (const studio::Picture& p : m_pictures.pictures)
+        if (p.name)
+            for (const studio::Seen& s : p.seen) given[{s.frame, s.field, s.index, static_cast<int>(s.part)}] = *p.name;
+    studio::GroupOptions options;
+    options.templates = m_current;
+    m_pictures = studio::GroupPictures(m_frames, options);
+    for (studio::Picture& p : m_pictures.pictures)
+        for (const studio::Seen& s : p.seen) {
+            const auto it = given.find({s.frame, s.field, s.index, static_cast<int>(s.part)});
+            if (it == given.end()) continue;
+            std::string error;
+            if (studio::SetName(m_pictures, p.id, it->second, error)) break;
+        }
+    m_picturesCurrent = true;
+    std::string error;
+    if (!m_pictures.pictures.empty() && !studio::WritePictures(PicturesDir(), m_pictures, error))
+        LogWarning(LogCategory::Studio, error);
+    m_picturesView->ShowPictures(&m_pictures, &m_frames);
+    QApplication::restoreOverrideCursor();
+    if (report)
+        SetStatus(m_pictures.pictures.empty()
+                  ? tr("No pictures: record or open frames of the table first.")
+                  : tr("%1 distinct pictures in %2 frames, %3 named. Type each one's name (Enter takes the suggestion).")
+                        .arg(m_pictures.pictures.size())
+                        .arg(m_frames.size())
+                        .arg(NamedPictures()));
+}
+
+bool CTemplateStudioDlg::NamePicture(int id, const std::optional<std::string>& name, std::string& error) {
+    if (!studio::SetName(m_pictures, id, name, error)) return false;
+    std::string why;
+    if (!studio::WritePictures(PicturesDir(), m_pictures, why)) {
+        LogWarning(LogCategory::Studio, why);
+        SetStatus(tr("The names are not saved: %1").arg(QString::fromStdString(why)));
     }
-    const std::size_t learnt = m_learnt->learnt.size();
-    const studio::TemplateReport& t = static_cast<std::size_t>(index) < learnt
-                                          ? m_learnt->learnt[static_cast<std::size_t>(index)]
-                                          : m_learnt->collisions[static_cast<std::size_t>(index) - learnt];
-    const studio::Cut& cut = t.built.picture;
-    if (cut.w > 0 && cut.h > 0) {
-        QImage img(cut.w * kPixelZoom, cut.h * kPixelZoom, QImage::Format_RGB32);
-        QPainter p(&img);
-        for (int y = 0; y < cut.h; ++y)
-            for (int x = 0; x < cut.w; ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * cut.w + x;
-                const QRect cell(x * kPixelZoom, y * kPixelZoom, kPixelZoom, kPixelZoom);
-                if (i < t.built.masked.size() && t.built.masked[i]) {
-                    // Masked pixels as a grey checker: they are not compared.
-                    p.fillRect(cell, QColor(90, 90, 90));
-                    p.fillRect(cell.adjusted(0, 0, -kPixelZoom / 2, -kPixelZoom / 2), QColor(160, 160, 160));
-                    p.fillRect(cell.adjusted(kPixelZoom / 2, kPixelZoom / 2, 0, 0), QColor(160, 160, 160));
-                } else {
-                    p.fillRect(cell, QColor(cut.bgr[i * 3 + 2], cut.bgr[i * 3 + 1], cut.bgr[i * 3]));
-                }
-            }
-        m_templatePicture->setPixmap(QPixmap::fromImage(img));
-    }
-    QString info = tr("%1 (id %2)\n%3 samples; %4 of %5 pixels masked\nown samples within %6; tolerance %7")
-                       .arg(QString::fromStdString(t.name))
-                       .arg(t.id)
-                       .arg(t.samples)
-                       .arg(t.masked)
-                       .arg(cut.w * cut.h)
-                       .arg(t.own, 0, 'f', 1)
-                       .arg(t.tolerance, 0, 'f', 1);
-    info += t.rival >= 0 ? tr("\nnearest rival: %1 at %2").arg(QString::fromStdString(t.rivalName)).arg(t.rival, 0, 'f', 1)
-                         : tr("\nno rival known");
-    if (t.collision) info += tr("\ncollision: label or record more frames showing both");
-    m_templateInfo->setText(info);
+    return true;
 }
 
 studio::CheckReport CTemplateStudioDlg::CheckPack() {
-    const studio::CheckReport report = studio::Check(m_reading, m_frames);
-    m_misreads->clear();
-    for (const std::string& line : report.lines) m_misreads->addItem(QString::fromStdString(line));
+    std::vector<studio::Frame> taught;
+    std::vector<std::string> errors;
+    const bool names = NamedPictures() > 0 && m_picturesCurrent && TaughtFrames(taught, errors);
+    const studio::CheckReport report = studio::Check(m_reading, names ? taught : m_frames);
+    m_templatesView->ShowCheck(report);
     SetStatus(tr("Check (%1): fields right %2 of %3; %4 misread.")
                   .arg(m_learnt ? tr("learnt pack") : tr("current pack"))
                   .arg(report.right)
@@ -850,7 +626,29 @@ bool CTemplateStudioDlg::CutAnchorAt(const CExtBitmap& window, int x, int y, std
         return false;
     }
     m_anchor = std::move(bmp);
-    SetStatus(tr("Anchor cut with the game area at (%1, %2); Save as pack writes it.").arg(x).arg(y));
+    const readmap::Entry& e = readmap::At(readmap::kAnchorImage);
+    m_anchorPixels = studio::CutOut(window, x + e.places[0].x, y + e.places[0].y, e.w, e.h).bgr;
+    m_areaX = x;
+    m_areaY = y;
+    // The window captures recorded so far become frames; one where the game is out of view
+    // (scrolled away, another page) is dropped.
+    int added = 0;
+    for (const std::string& path : m_waiting) {
+        CExtBitmap capture;
+        std::string why;
+        if (studio::LoadPicture(path, capture, why) && AddWindowFrame(capture)) ++added;
+        std::error_code ec;
+        fs::remove(path, ec);
+    }
+    const bool hadWaiting = !m_waiting.empty();
+    m_waiting.clear();
+    RefreshList();
+    if (m_selected < 0 && !m_frames.empty()) SelectFrame(0);
+    if (hadWaiting)
+        SetStatus(tr("Anchor cut with the game area at (%1, %2); %3 recorded pictures became frames. Name the "
+                     "pictures next.").arg(x).arg(y).arg(added));
+    else
+        SetStatus(tr("Anchor cut with the game area at (%1, %2); Save as pack writes it.").arg(x).arg(y));
     return true;
 }
 

@@ -20,16 +20,18 @@
 #include "capture/TemplateSet.h"
 #include "studio/Frames.h"
 #include "studio/Learn.h"
+#include "studio/Pictures.h"
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QListWidget;
-class QPlainTextEdit;
-class QSpinBox;
-class QTableWidget;
+class QTabWidget;
 
 namespace tavrin {
+
+class CStudioLabelView;
+class CStudioPicturesView;
+class CStudioTemplatesView;
 
 class CTemplateStudioDlg : public QDialog {
     Q_OBJECT
@@ -57,9 +59,20 @@ public:
     bool Recording() const;
     void SetRecording(bool on);
 
+    // Ticks Record for a table Tavrin cannot read yet (the first-run path) and says what to do.
+    void ReadyToRecord();
+
     // Saves a game-area capture into the frame folder unless a frame with the same pixels is
-    // there already. True when a new frame was added; a capture of the wrong size is refused.
+    // there already. True when a new frame was added; a capture smaller than the game area is
+    // refused. A larger one is a capture of the whole game window, taken while the program has
+    // not located the game: once the game area has been placed on such a capture (Locate...),
+    // the area is cut from it where the cut anchor lies; before that it waits, distinct ones in
+    // the folder's "windows" subfolder, and Locate... offers the latest.
     bool AddCapture(const CExtBitmap& image);
+    // Window captures recorded before the game area was placed, waiting for Locate...
+    int WaitingWindows() const { return static_cast<int>(m_waiting.size()); }
+    // The latest window capture (empty before the first), which Locate... places the game on.
+    const CExtBitmap& LastWindowCapture() const { return m_lastWindow; }
     // Copies pictures (with their NAME.json when there is one) into the frame folder, skipping
     // duplicates. Returns how many were added; `error` lists the ones refused.
     int AddPictures(const std::vector<std::string>& paths, std::string& error);
@@ -77,18 +90,32 @@ public:
     studio::TableFields FormLabels() const;
     bool SaveLabels();
 
-    // Learns from the labelled frames into a temporary pack, which then reads the frames (the
-    // template table, Check, Save). False when no frame is labelled.
+    // The distinct pictures of the frames (the Pictures view groups them when it shows after the
+    // frames changed). Names carry over to the new groups wherever a place showed a named
+    // picture before; they are kept in the folder's "pictures" subfolder (pictures.json). With
+    // `report` the status line says how many there are (the view's own line always does).
+    void GroupPictures(bool report = true);
+    const studio::PictureSet& Pictures() const { return m_pictures; }
+    int NamedPictures() const;
+    // Names picture `id` everywhere it occurs (nullopt: unnames it) and stores the names. False
+    // with `error` for a name its part does not take.
+    bool NamePicture(int id, const std::optional<std::string>& name, std::string& error);
+    std::string PicturesDir() const;
+
+    // Learns from the labelled frames, and from the named pictures when any is named, into a
+    // temporary pack, which then reads the frames (the template table, Check, Save). False when
+    // nothing is labelled or named, or the names contradict each other (the status says where).
     bool LearnPack();
     bool HasLearnt() const { return m_learnt != nullptr; }
     const studio::LearnReport* Learnt() const { return m_learnt.get(); }
-    // Reads the labelled frames with the learnt pack (or the current one before Learn) and lists
-    // every misread field. Returns the report's lines.
+    // Reads the labelled frames (labelled by the names too) with the learnt pack (or the current
+    // one before Learn) and lists every misread field. Returns the report's lines.
     studio::CheckReport CheckPack();
 
     // Cuts the anchor from a capture of the whole game window whose game area's top-left is
     // (x, y); Save as pack writes it with the learnt templates. False with `error` when the area
     // does not fit or the cut is not unique in the capture.
+    // Once cut, window captures become frames (the waiting ones at once, see AddCapture).
     bool CutAnchorAt(const CExtBitmap& window, int x, int y, std::string& error);
     bool HasAnchor() const { return !m_anchor.empty(); }
 
@@ -100,15 +127,21 @@ public:
 
 private:
     void BuildUi();
+    // Groups the pictures when the window shows with the Pictures view, and again when that
+    // view shows stale ones as the window comes back from the browser after recording.
+    bool event(QEvent* event) override;
     void LoadFolder();
     bool AddFrameFile(const std::string& path);
     void RefreshList();
     void ShowFrame();
-    void FillForm(const studio::TableFields& fields);
-    void FillTemplates();
-    void ShowTemplate(int row);
     void SetStatus(const QString& text);
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The game area's top-left in a window capture: where the cut anchor is found in it.
+    std::optional<std::pair<int, int>> FindGameArea(const CExtBitmap& window) const;
+    // Cuts the game area from a window capture and adds it as a frame.
+    bool AddWindowFrame(const CExtBitmap& window);
+    void LocateOnLastWindow();
+    // The frames with the labels the names give merged into their own; false with `errors`.
+    bool TaughtFrames(std::vector<studio::Frame>& out, std::vector<std::string>& errors) const;
 
     std::string m_frameDir;
     std::vector<studio::Frame> m_frames;
@@ -117,26 +150,25 @@ private:
     std::shared_ptr<const TemplateSet> m_current;  // what the program reads with now
     std::shared_ptr<const TemplateSet> m_reading;  // the learnt set once learnt, else m_current
     std::unique_ptr<studio::LearnReport> m_learnt;
+    studio::PictureSet m_pictures;
+    bool m_picturesCurrent = false;  // grouped from the frames as they are
     Confirm m_confirm;
     std::vector<std::uint8_t> m_anchor;  // BMP file bytes of the cut anchor
+    // The anchor's pixels as cut (top-down BGR) and the game area's place in the capture it was
+    // cut from, which later captures of the same window are tried at first.
+    std::vector<std::uint8_t> m_anchorPixels;
+    int m_areaX = 0, m_areaY = 0;
+    CExtBitmap m_lastWindow;                 // the latest window capture
+    std::set<std::uint64_t> m_windowHashes;  // window captures seen
+    std::vector<std::string> m_waiting;      // their files, waiting for Locate...
 
     QCheckBox* m_record = nullptr;
     QListWidget* m_list = nullptr;
     QLabel* m_counter = nullptr;
-    QLabel* m_picture = nullptr;
-    QPlainTextEdit* m_read = nullptr;
-    struct CardRowUi {
-        QCheckBox* labelled = nullptr;
-        std::vector<QComboBox*> cards;
-    };
-    std::vector<CardRowUi> m_rows;  // dealer, player, left, right, sleeve
-    std::vector<QCheckBox*> m_flags;  // onTable, betting, hit, stand, doubleOffered, newShoe
-    std::vector<QSpinBox*> m_amounts;  // betAmount, chipIndex, totalWon, badgeAmount
-    QComboBox* m_screen = nullptr;
-    QTableWidget* m_templates = nullptr;
-    QLabel* m_templatePicture = nullptr;
-    QLabel* m_templateInfo = nullptr;
-    QListWidget* m_misreads = nullptr;
+    CStudioLabelView* m_labelView = nullptr;
+    CStudioPicturesView* m_picturesView = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    CStudioTemplatesView* m_templatesView = nullptr;
     QLabel* m_status = nullptr;
 };
 

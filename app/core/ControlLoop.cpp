@@ -110,6 +110,8 @@ void ControlLoop::SetStatus() {
         const std::string desktopProblem = m_desktop.Problem();
         if (!desktopProblem.empty())
             status = desktopProblem;
+        else if (m_teach.Offered())
+            status = kStatusTeach;  // the panel's note still names the problem
         else if (*fix != '\0')
             status = fix;
         else if (!m_strReading.empty() && m_desktop.TickCount() - m_dwReadingUntil > 0x80000000u)
@@ -188,6 +190,7 @@ void ControlLoop::UpdateTableState() {
         facts.ownCover = facts.gameArea.has_value() && cover.own;
     }
     const TableProblem problem = DiagnoseTable(facts);
+    m_teach.Update(problem, facts.windowKnown ? id : kNoWindow, facts.readBefore, m_desktop.TickCount());
 
     if (problem != TableProblem::None && problem != TableProblem::OwnWindowCovers) {
         std::lock_guard<std::recursive_mutex> hold(m_board.m_lock);

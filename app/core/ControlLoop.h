@@ -142,6 +142,8 @@ public:
 
     bool IsPlaying() const { return m_bPlaying; }
     TableProblem Problem() const { return m_problem; }
+    // Whether the status offers to teach the table (kStatusTeach) while auto-play is off.
+    bool OffersTeach() const { return m_teach.Offered(); }
     const std::string& AdviceText() const { return m_strAdvice; }
     int HintRetries() const { return m_nHintRetries; }
 
@@ -186,6 +188,7 @@ private:
     history::HistoryRecorder* m_history = nullptr;
     std::uint32_t m_dwNoticeUntil = 0;
     TableProblem m_problem = TableProblem::NoGame;
+    TeachOffer m_teach;
     WindowId m_readWindow = kNoWindow;   // the window whose table was last read
     Rect m_rcLastArea;                   // its game area then
     WindowId m_shownWindow = kNoWindow;  // the window the "Reading:" status last named

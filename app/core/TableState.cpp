@@ -43,6 +43,22 @@ const char* ProblemStatus(TableProblem problem) {
     }
 }
 
+void TeachOffer::Update(TableProblem problem, WindowId window, bool readBefore, std::uint32_t now) {
+    const bool unread = window != kNoWindow && !readBefore &&
+                        (problem == TableProblem::NotRecognised || problem == TableProblem::SetZoom);
+    if (!unread) {
+        m_window = kNoWindow;
+        m_offered = false;
+        return;
+    }
+    if (window != m_window) {
+        m_window = window;
+        m_since = now;
+        m_offered = false;
+    }
+    m_offered = now - m_since >= kTeachAfterMs;
+}
+
 std::optional<Point> PlaceBeside(const Rect& game, Size own, Size screen, int gap) {
     auto clampY = [&](int y) { return std::max(0, std::min(y, screen.height - own.height)); };
     auto clampX = [&](int x) { return std::max(0, std::min(x, screen.width - own.width)); };

@@ -4,6 +4,7 @@
 // the panel's old cards and markers and disables the buttons that cannot act whenever the answer
 // is not TableProblem::None.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ inline constexpr const char* kStatusScrollIntoView = "Scroll the game fully into
 inline constexpr const char* kStatusBringToFront = "Bring the browser to the front";
 inline constexpr const char* kStatusSetZoom = "Set the browser zoom to 100 %";
 inline constexpr const char* kStatusReadingPrefix = "Reading: ";
+// Offered in the status line when a window was found but its game never read (see TeachOffer);
+// a click on it opens the Template Studio ready to record.
+inline constexpr const char* kStatusTeach = "Teach Tavrin this table...";
 
 struct TableFacts {
     bool windowKnown = false;       // a game window was chosen and still exists
@@ -52,6 +56,28 @@ TableProblem DiagnoseTable(const TableFacts& facts);
 // The status text that tells the user what to do; empty for None, NoGame and NotRecognised,
 // whose texts are the board's own ("Monitoring game", "Game Not Found", " Waiting").
 const char* ProblemStatus(TableProblem problem);
+
+// The first-run offer. A window found but never read may show a look the templates do not know:
+// once the same window has gone unread for kTeachAfterMs without any other fix to name (only
+// NotRecognised or SetZoom: a zoom reset that did not help is the usual sign of an unknown
+// look), the status offers to teach it. 20 s covers the page's load, its opening animation and
+// a zoom reset with a few reads after it on a slow machine, yet comes while a new user is still
+// looking at the window for what to do. Any read of that window, another window or another
+// problem (hidden, covered, scrolled) starts the wait again.
+class TeachOffer {
+public:
+    static constexpr std::uint32_t kTeachAfterMs = 20000;
+
+    // After each idle diagnosis: the problem, the window it concerns (kNoWindow for none),
+    // whether that window's table was ever read, and the clock.
+    void Update(TableProblem problem, WindowId window, bool readBefore, std::uint32_t now);
+    bool Offered() const { return m_offered; }
+
+private:
+    WindowId m_window = kNoWindow;
+    std::uint32_t m_since = 0;
+    bool m_offered = false;
+};
 
 // Whether the windows above `game` in `stack` (topmost first) overlap `area`: visible,
 // not minimised, ordinary windows only (docks and tooltips come and go); those for which

@@ -69,6 +69,40 @@ TEST(DiagnoseTable, NamesTheOneThingToFix) {
     EXPECT_STREQ(ProblemStatus(TableProblem::NoGame), "");
 }
 
+TEST(TeachOffer, ComesAfterTwentySecondsOfOneUnreadWindowOnly) {
+    constexpr WindowId kA = 11, kB = 12;
+    struct Step {
+        const char* name;
+        std::uint32_t at;
+        TableProblem problem;
+        WindowId window;
+        bool readBefore;
+        bool offered;
+    };
+    const Step steps[] = {
+        {"first unread look", 0, TableProblem::NotRecognised, kA, false, false},
+        {"the zoom reset did not help", 19999, TableProblem::SetZoom, kA, false, false},
+        {"20 s unread", 20000, TableProblem::SetZoom, kA, false, true},
+        {"still unread", 25000, TableProblem::NotRecognised, kA, false, true},
+        {"another window starts over", 26000, TableProblem::NotRecognised, kB, false, false},
+        {"...and offers after its own 20 s", 46000, TableProblem::NotRecognised, kB, false, true},
+        {"covered: another fix first", 47000, TableProblem::BringToFront, kB, false, false},
+        {"uncovered: the wait starts again", 48000, TableProblem::NotRecognised, kB, false, false},
+        {"", 67999, TableProblem::NotRecognised, kB, false, false},
+        {"", 68000, TableProblem::NotRecognised, kB, false, true},
+        {"read: never for a window read before", 69000, TableProblem::None, kB, true, false},
+        {"", 99000, TableProblem::NotRecognised, kB, true, false},
+        {"no window", 100000, TableProblem::NoGame, kNoWindow, false, false},
+        {"the clock wraps", 0xFFFFF000u, TableProblem::NotRecognised, kA, false, false},
+        {"", 0xFFFFF000u + 20000u, TableProblem::NotRecognised, kA, false, true},
+    };
+    TeachOffer offer;
+    for (const Step& s : steps) {
+        offer.Update(s.problem, s.window, s.readBefore, s.at);
+        EXPECT_EQ(offer.Offered(), s.offered) << s.name << " at " << s.at;
+    }
+}
+
 TEST(PlaceBeside, TakesTheSideWithRoomAndStaysOnScreen) {
     const Size own{240, 380};
     const Size screen{1600, 1000};
@@ -177,6 +211,27 @@ TEST_F(TableStateLoop, AnotherWindowInFrontIsNamed) {
     desktop.AddWindow(MakeWindowSpec("editor", "Notes", {0, 0, 1200, 900}));
     timers.Advance(900);
     EXPECT_EQ(view.status[0], "Bring the browser to the front");
+}
+
+TEST_F(TableStateLoop, AWindowNeverReadOffersTeachingAfterAWhile) {
+    game.onTable = false;
+    StartLoop();
+    timers.Advance(18000);
+    EXPECT_EQ(loop->Problem(), TableProblem::NotRecognised);
+    EXPECT_FALSE(loop->OffersTeach());
+    EXPECT_NE(view.status[0], kStatusTeach);
+    timers.Advance(4000);
+    EXPECT_TRUE(loop->OffersTeach());
+    EXPECT_EQ(view.status[0], "Teach Tavrin this table...");
+
+    // Once read, the window's look is known: losing the table later is no reason to teach it.
+    game.onTable = true;
+    timers.Advance(1800);
+    EXPECT_FALSE(loop->OffersTeach());
+    EXPECT_NE(view.status[0], kStatusTeach);
+    game.onTable = false;
+    timers.Advance(30000);
+    EXPECT_FALSE(loop->OffersTeach());
 }
 
 TEST_F(TableStateLoop, ANewWindowIsNamedForAFewSeconds) {

@@ -1,6 +1,8 @@
 // Recording from the main window: with the Template Studio open from Options and Record ticked,
 // each distinct game-area capture the main window reads (auto-play off) lands in the frame folder
-// once; without Record nothing is saved.
+// once; without Record nothing is saved. A look the program cannot read gets the status offer
+// "Teach Tavrin this table...", which opens the studio recording the game window's pictures;
+// once the game area is placed on one of them they become frames.
 
 #include <QAction>
 #include <QApplication>
@@ -110,6 +112,62 @@ TEST_F(StudioRecording, SavesEachDistinctCaptureOnceWhileRecordIsTicked) {
     EXPECT_EQ(one, 1);
     EXPECT_EQ(two, 2);
     EXPECT_EQ(after, 2) << "saved with Record off";
+    EXPECT_EQ(SavedFrames(), 2);
+}
+
+TEST_F(StudioRecording, AnUnreadLookOffersTeachingAndTheStudioOpensRecording) {
+    scene.skin = "night";  // no built-in template reads it
+    std::mt19937 rng(5);
+    scene.Show(testing::RandomTableScene(rng));
+
+    CTavrinDlg w(scene.desktop);
+    w.OnInitDialog();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const auto pass = [&](int ms) {
+        for (int t = 0; t < ms; t += 100) {
+            scene.desktop.Advance(100);
+            QTest::qWait(100);
+        }
+    };
+    // The timers run on Qt's clock: 20 s of unread window take 20 s here too.
+    pass(15000);
+    EXPECT_FALSE(w.Loop().OffersTeach());
+    for (int i = 0; i < 100 && !w.Loop().OffersTeach(); ++i) pass(100);
+    ASSERT_TRUE(w.Loop().OffersTeach());
+    QTest::qWait(50);
+    EXPECT_EQ(w.StatusText(0), "Teach Tavrin this table...");
+
+    bool opened = false, recording = false;
+    int waiting = 0, frames = 0;
+    QTimer::singleShot(300, [&] {
+        auto* studio = qobject_cast<CTemplateStudioDlg*>(QApplication::activeModalWidget());
+        if (studio == nullptr) {
+            if (QWidget* other = QApplication::activeModalWidget()) other->close();
+            return;
+        }
+        opened = true;
+        recording = studio->Recording();
+        for (int i = 0; i < 30 && studio->WaitingWindows() < 2; ++i) {
+            if (i == 10) scene.Show(testing::RandomTableScene(rng));
+            pass(300);
+        }
+        waiting = studio->WaitingWindows();
+        std::string error;
+        if (studio->CutAnchorAt(studio->LastWindowCapture(), scene.gameX, scene.gameY, error)) frames = studio->FrameCount();
+        studio->accept();
+    });
+    // A click on the status line, on whatever widget lies there.
+    const QPoint status = w.StatusRect(0).center();
+    QWidget* under = w.Client()->childAt(status);
+    if (under == nullptr) under = w.Client();
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(w.Client(), status));
+    for (int i = 0; i < 100 && !opened; ++i) QTest::qWait(100);
+
+    ASSERT_TRUE(opened) << "the status's offer opens the Template Studio";
+    EXPECT_TRUE(recording) << "ready to record";
+    EXPECT_EQ(waiting, 2) << "two distinct pictures of the window";
+    EXPECT_EQ(frames, 2) << "each became a frame once the game area was placed";
     EXPECT_EQ(SavedFrames(), 2);
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "settings/ProgramOptions.h"
 #include "studio/Pack.h"
 #include "studiowin/CLocateFrameDlg.h"
+#include "studiowin/CStudioPicturesView.h"
 #include "studiowin/CTemplateStudioDlg.h"
 #include "tests/settings/TempDir.h"
 #include "tests/studio/StudioFrames.h"
@@ -267,19 +269,88 @@ TEST_F(StudioWindowTest, TheFrameIsPlacedOnAWindowCaptureByKeysAndStaysInside) {
     EXPECT_EQ(place.Place(), QPoint(800 - readmap::kGameW, 0));
 }
 
-// The guide's pictures: the Label tab on a frame, and the Templates tab after Learn and Check.
+TEST_F(StudioWindowTest, NamingEachPictureOnceTeachesTheLook) {
+    // The same frames without their labels: only the names will say what they show.
+    const std::vector<studio::Frame> truth = testing::MakeFrames("night", 30, 5);
+    for (const auto& e : fs::directory_iterator(m_frames))
+        if (e.path().extension() == ".json") fs::remove(e.path());
+    auto d = Open();
+    ASSERT_EQ(d->FrameCount(), 30);
+    ASSERT_FALSE(d->LearnPack()) << "nothing named or labelled yet";
+
+    // The window opens on the Pictures view and groups the frames' pictures as it shows.
+    EXPECT_EQ(d->findChild<QTabWidget*>("tabs")->currentIndex(), 0);
+    for (int i = 0; i < 100 && d->Pictures().pictures.empty(); ++i) QTest::qWait(50);
+    ASSERT_GT(d->Pictures().pictures.size(), 20u);
+    const std::size_t groups = d->Pictures().pictures.size();
+
+    // A person names what each picture shows, in the order the view offers them.
+    std::map<std::string, const studio::TableFields*> labelsOf;
+    for (const studio::Frame& f : truth) labelsOf[f.name] = &f.labels;
+    auto* view = d->findChild<CStudioPicturesView*>();
+    ASSERT_NE(view, nullptr);
+    int names = 0;
+    for (int guard = 0; guard < 400 && d->Pictures().Unnamed() > 0; ++guard) {
+        const studio::Picture* p = d->Pictures().Find(view->Selected());
+        ASSERT_NE(p, nullptr);
+        ASSERT_FALSE(p->name) << "the view offers the unnamed ones first";
+        const studio::Seen& seen = p->seen.front();
+        const std::string name = testing::NameFromTruth(*labelsOf.at(fs::path(seen.frame).filename().string()), seen);
+        ASSERT_TRUE(view->NameSelected(QString::fromStdString(name == p->suggested ? std::string() : name)))
+            << "picture " << p->id << " as " << name;
+        ++names;
+    }
+    EXPECT_EQ(d->Pictures().Unnamed(), 0);
+    EXPECT_EQ(static_cast<std::size_t>(names), groups);
+
+    // The names label every card and sign of every frame as its truth says (how numbers split
+    // into digits is the grouping's own business, tested with it).
+    std::vector<studio::TableFields> fromNames;
+    std::vector<std::string> errors;
+    std::vector<studio::Frame> bare;
+    for (int i = 0; i < d->FrameCount(); ++i) {
+        studio::Frame f;
+        f.path = d->FrameAt(i).path;
+        f.name = d->FrameAt(i).name;
+        bare.push_back(std::move(f));
+    }
+    ASSERT_TRUE(studio::FrameLabels(d->Pictures(), bare, fromNames, errors)) << errors.front();
+    for (std::size_t i = 0; i < bare.size(); ++i) {
+        int labelled = 0;
+        for (const studio::WrongField& w : studio::Compare(fromNames[i], *labelsOf.at(bare[i].name), labelled))
+            if (w.key != "betAmount" && w.key != "totalWon")
+                ADD_FAILURE() << bare[i].name << ": " << w.key << " named " << w.read << ", shows " << w.labelled;
+        EXPECT_GT(labelled, 10) << bare[i].name;
+    }
+
+    // Learn takes the names, and Check the labels they give.
+    ASSERT_TRUE(d->LearnPack()) << d->StatusText().toStdString();
+    EXPECT_TRUE(d->StatusText().contains(QString("from %1 named pictures").arg(groups))) << d->StatusText().toStdString();
+    EXPECT_GT(d->Learnt()->learnt.size(), 40u);
+    const studio::CheckReport check = d->CheckPack();
+    EXPECT_EQ(check.total, 30 * 14) << "every table field of every frame is labelled by the names";
+
+    // The names are kept: a new window over the same folder has them all.
+    d.reset();
+    auto again = Open();
+    again->GroupPictures();
+    EXPECT_EQ(again->NamedPictures(), static_cast<int>(groups));
+}
+
+// The guide's pictures (the Pictures tab's comes from a session with the program): the Label tab on a frame, and the Templates tab after Learn and Check.
 TEST_F(StudioWindowTest, GuidePictures) {
     const char* dir = std::getenv("TAVRIN_STUDIO_PICTURES");
     if (dir == nullptr) GTEST_SKIP() << "set TAVRIN_STUDIO_PICTURES=DIR to write the guide's pictures";
     auto d = Open();
     d->resize(1400, 860);
+    d->findChild<QTabWidget*>("tabs")->setCurrentIndex(1);  // Label
     d->SelectFrame(2);
     QTest::qWait(200);
     EXPECT_TRUE(d->grab().save(QString::fromLocal8Bit(dir) + "/template-studio.png", "PNG"));
     ASSERT_TRUE(d->LearnPack());
     d->CheckPack();
     auto* table = d->findChild<QTableWidget*>("templates");
-    d->findChild<QTabWidget*>("tabs")->setCurrentIndex(1);
+    d->findChild<QTabWidget*>("tabs")->setCurrentIndex(2);
     table->selectRow(3);
     QTest::qWait(200);
     EXPECT_TRUE(d->grab().save(QString::fromLocal8Bit(dir) + "/template-studio-learn.png", "PNG"));
