@@ -76,6 +76,7 @@ void SimDesktop::RemoveWindow(WindowId id) {
     std::lock_guard<std::mutex> hold(m_mutex);
     std::erase_if(m_windows, [id](const Window& w) { return w.info.id == id; });
     if (m_foreground == id) m_foreground = kNoWindow;
+    if (m_watched == id) m_watched = kNoWindow;  // the signal is lost with its window
     m_dirty = true;
 }
 
@@ -130,29 +131,75 @@ void SimDesktop::SetForeground(WindowId id) {
 }
 
 void SimDesktop::SetWindowPixels(WindowId id, const SimImage& image) {
-    std::lock_guard<std::mutex> hold(m_mutex);
-    auto* w = Find(id);
-    if (!w) return;
-    std::fill(w->pixels.px.begin(), w->pixels.px.end(), w->fill);
-    for (int y = 0; y < std::min(image.height, w->pixels.height); ++y)
-        std::copy_n(&image.px[std::size_t(y) * image.width], std::min(image.width, w->pixels.width),
-                    &w->pixels.px[std::size_t(y) * w->pixels.width]);
-    m_dirty = true;
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        auto* w = Find(id);
+        if (!w) return;
+        std::fill(w->pixels.px.begin(), w->pixels.px.end(), w->fill);
+        for (int y = 0; y < std::min(image.height, w->pixels.height); ++y)
+            std::copy_n(&image.px[std::size_t(y) * image.width], std::min(image.width, w->pixels.width),
+                        &w->pixels.px[std::size_t(y) * w->pixels.width]);
+        m_dirty = true;
+        changed = TouchesWatchLocked(id, Rect{0, 0, w->pixels.width, w->pixels.height});
+    }
+    if (changed) Changes().Notify();
 }
 
 void SimDesktop::PaintWindow(WindowId id, int x0, int y0, const SimImage& image) {
-    std::lock_guard<std::mutex> hold(m_mutex);
-    auto* w = Find(id);
-    if (!w) return;
-    for (int y = 0; y < image.height; ++y) {
-        int wy = y0 + y;
-        if (wy < 0 || wy >= w->pixels.height) continue;
-        for (int x = 0; x < image.width; ++x) {
-            int wx = x0 + x;
-            if (wx >= 0 && wx < w->pixels.width) w->pixels.Set(wx, wy, image.At(x, y));
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        auto* w = Find(id);
+        if (!w) return;
+        for (int y = 0; y < image.height; ++y) {
+            int wy = y0 + y;
+            if (wy < 0 || wy >= w->pixels.height) continue;
+            for (int x = 0; x < image.width; ++x) {
+                int wx = x0 + x;
+                if (wx >= 0 && wx < w->pixels.width) w->pixels.Set(wx, wy, image.At(x, y));
+            }
         }
+        m_dirty = true;
+        changed = TouchesWatchLocked(id, Rect{x0, y0, x0 + image.width, y0 + image.height});
     }
-    m_dirty = true;
+    if (changed) Changes().Notify();
+}
+
+bool SimDesktop::TouchesWatchLocked(WindowId id, const Rect& painted) const {
+    if (id != m_watched || m_watched == kNoWindow) return false;
+    const Rect& a = m_watchArea;
+    return painted.left < a.right && a.left < painted.right && painted.top < a.bottom &&
+           a.top < painted.bottom && !painted.IsEmpty();
+}
+
+void SimDesktop::SetChangeSignalAvailable(bool available) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    m_changeSignal = available;
+    if (!available) m_watched = kNoWindow;
+}
+
+WindowId SimDesktop::WatchedWindow() {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return m_watched;
+}
+
+Rect SimDesktop::WatchedAreaInWindow() {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return m_watchArea;
+}
+
+bool SimDesktop::WatchArea(WindowId id, const Rect& screenRect) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    m_watched = kNoWindow;
+    m_watchArea = Rect{};
+    const Window* w = Find(id);
+    if (!m_changeSignal || w == nullptr || screenRect.IsEmpty()) return false;
+    const Rect& wr = w->info.rect;
+    m_watched = id;
+    m_watchArea = Rect{screenRect.left - wr.left, screenRect.top - wr.top, screenRect.right - wr.left,
+                       screenRect.bottom - wr.top};
+    return true;
 }
 
 SimImage SimDesktop::WindowPixels(WindowId id) {

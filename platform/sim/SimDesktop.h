@@ -110,6 +110,14 @@ public:
     void SetButtonsSwapped(bool swapped);
     void SetUserPointer(Point p);  // moves the pointer without logging an event
 
+    // Whether the desktop signals changes of a watched area (on unless switched off here, to
+    // stand for a desktop without the facility): paints of the watched window that touch the
+    // area count in Changes(), after the desktop's lock is released.
+    void SetChangeSignalAvailable(bool available);
+    // The watched window and the area in window coordinates; kNoWindow while nothing is watched.
+    WindowId WatchedWindow();
+    Rect WatchedAreaInWindow();
+
     // Called after each synthesised event, outside the desktop's lock.
     void SetInputHook(std::function<void(const SimEvent&)> hook);
 
@@ -156,6 +164,7 @@ public:
     bool IsCtrlDown() override;
     bool GrabGlobalKey(const std::string& keyName) override;
     int TakeGlobalKeyPresses() override;
+    bool WatchArea(WindowId id, const Rect& screenRect) override;
 
 private:
     struct Window {
@@ -170,6 +179,8 @@ private:
     void ComposeLocked();       // rebuilds m_screen when m_dirty
     void KeepAboveOnTopLocked();  // windows kept above go first, each group in its order
     void Log(SimEvent ev);      // takes the lock, then calls the hook outside it
+    // Whether a paint of window `id` over the window rectangle `painted` touches the watched area.
+    bool TouchesWatchLocked(WindowId id, const Rect& painted) const;
 
     mutable std::mutex m_mutex;
     std::vector<Window> m_windows;  // stacking order, topmost first
@@ -189,6 +200,9 @@ private:
     std::string m_keyHeldElsewhere;  // under m_mutex
     int m_globalKeyPresses = 0;     // under m_mutex
     bool m_swapped = false;
+    bool m_changeSignal = true;       // under m_mutex
+    WindowId m_watched = kNoWindow;   // under m_mutex
+    Rect m_watchArea;                 // window coordinates, under m_mutex
     std::vector<SimEvent> m_events;
     std::function<void(const SimEvent&)> m_hook;
 

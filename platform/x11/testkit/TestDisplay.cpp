@@ -272,6 +272,13 @@ void TestDisplay::ShowPixels(WindowId id, int width, int height,
     XSync(d.dpy, False);
 }
 
+void TestDisplay::Repaint(WindowId id, const Rect& r) {
+    Impl& d = *m_impl;
+    if (r.IsEmpty()) return;
+    XClearArea(d.dpy, Window(id), r.left, r.top, unsigned(r.Width()), unsigned(r.Height()), False);
+    XSync(d.dpy, False);
+}
+
 std::vector<ReceivedPress> TestDisplay::TakeButtonPresses(WindowId id,
                                                           std::chrono::milliseconds wait) {
     Impl& d = *m_impl;

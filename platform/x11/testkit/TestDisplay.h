@@ -64,6 +64,10 @@ class TestDisplay {
     // server repaints it by itself whenever the window is exposed.
     void ShowPixels(WindowId id, int width, int height, const std::vector<std::uint32_t>& rgb);
 
+    // Repaints a rectangle of the window (window coordinates) from its background, as an
+    // application redrawing part of itself does; the server reports it as damage of that part.
+    void Repaint(WindowId id, const Rect& windowRect);
+
     // Button presses the window received since the last call, waiting up to `wait` for the first.
     std::vector<ReceivedPress> TakeButtonPresses(WindowId id, std::chrono::milliseconds wait);
 
