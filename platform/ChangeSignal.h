@@ -41,6 +41,9 @@ public:
     ChangeSignal& operator=(const ChangeSignal&) = delete;
 
     std::uint64_t Serial() const { return m_serial.load(std::memory_order_acquire); }
+    // Whether a watch is in force: the last WatchArea said true and the desktop has not seen its
+    // window go since. A reader that waits for a change waits only while this holds.
+    bool Watching() const { return m_watching.load(std::memory_order_acquire); }
 
     // Replaces the waker; null removes it. When this returns, no call of the old waker is running
     // or will start, so its owner may go away. A waker must not call SetWaker itself.
@@ -48,9 +51,11 @@ public:
 
     // For desktops: counts `changes` (at least one) and calls the waker.
     void Notify(std::uint64_t changes = 1);
+    void SetWatching(bool watching) { m_watching.store(watching, std::memory_order_release); }
 
 private:
     std::atomic<std::uint64_t> m_serial{0};
+    std::atomic<bool> m_watching{false};
     std::mutex m_wakerMutex;
     std::function<void()> m_waker;  // under m_wakerMutex
 };

@@ -30,12 +30,15 @@ constexpr std::uint32_t kNoticeMs = 5000;
 // The hand history's notices show while playing too: it can turn off in the middle of auto-play.
 constexpr std::uint32_t kHistoryNoticeMs = 6000;
 constexpr std::uint32_t kReadingStatusMs = 3000;  // how long "Reading: <title>" stays
-// Reading on change. The game draws a dealt card as a short run of frames (it slides, then
-// settles); a read in the middle of that run shows a card half way and reads as no table, which
-// would flash the panel's "waiting" note between two good reads. Waiting until the area has
-// been still for a little over one frame at 60 Hz skips those frames and costs the first advice
-// only that much; a picture that never stops changing (a blinking prompt inside the area) is
-// still read at least every kMaxSettleMs.
+// Reading on change. The first change after a still picture is read at once: most of the game's
+// changes are one repaint (a button, a prompt, a total), and their advice should not wait. A
+// dealt card, though, is a short run of frames (it slides, then settles), so more changes may
+// follow; a read in the middle of the run may show the card half way. The picture is therefore
+// read again once it has been still for kSettleMs, a little over one frame at 60 Hz, which
+// skips the in-between frames; a first read that recognised no table is not shown at all and
+// that second read decides, so the panel does not flash its "waiting" note during a deal. A
+// picture that never stops changing (a blinking prompt inside the area) is read at most every
+// kMaxSettleMs.
 constexpr std::uint32_t kSettleMs = 20;
 constexpr std::uint32_t kMaxSettleMs = 200;
 // A change the signal missed (a browser that swapped its window, a server that dropped events)
@@ -110,7 +113,7 @@ void ControlLoop::Start() {
     m_view.EnableButton(kBtnPlayHint, false);
 }
 
-void ControlLoop::SetStatus() {
+void ControlLoop::SetStatus(bool onlyWhenChanged) {
     // A notice of the hand history shows for a while, also during play.
     if (m_history) {
         std::string notice = m_history->TakeNotice();
@@ -144,6 +147,8 @@ void ControlLoop::SetStatus() {
         else if (!m_bPlaying || m_bNoticeWhilePlaying)
             status = m_notice;
     }
+    if (onlyWhenChanged && status == m_shownStatus) return;
+    m_shownStatus = status;
     m_view.SetStatusText(0, status);
 }
 
@@ -283,6 +288,7 @@ void ControlLoop::StopPlaying() {
     m_view.SetStartStopLook(false);
     m_view.EnableButton(kBtnShowHint, true);
     m_view.EnableButton(kBtnPlayHint, true);
+    m_shownStatus = kStatusMonitoring;
     m_view.SetStatusText(0, kStatusMonitoring);
     m_bPlaying = false;
 }
@@ -422,31 +428,39 @@ void ControlLoop::OnChangeSignal() {
     m_bWakePosted = false;
     if (!m_bWatching || m_board.m_bAutoPlay) return;  // the tick reads; the worker reads for itself
     const std::uint32_t now = m_desktop.TickCount();
-    if (!m_bSettling) {
-        m_bSettling = true;
-        m_dwSettleStart = now;
-        m_timers.SetTimer(kTimerSettle, kSettleMs);
-    } else if (now - m_dwSettleStart + kSettleMs < kMaxSettleMs) {
-        m_timers.SetTimer(kTimerSettle, kSettleMs);  // still moving: wait for it to stop
+    if (m_bSettling) {
+        if (now - m_dwSettleStart + kSettleMs < kMaxSettleMs)
+            m_timers.SetTimer(kTimerSettle, kSettleMs);  // still moving: wait for it to stop
+        return;
     }
+    m_bSettling = true;
+    m_dwSettleStart = now;
+    m_bSettleRead = false;
+    m_timers.SetTimer(kTimerSettle, kSettleMs);
+    // A picture that has stood still is read at once; one that keeps changing waits for the
+    // settled read.
+    if (now - m_dwLastReadTick >= kMaxSettleMs) IdleCycle(Cause::FirstChange);
+    else m_bSettleRead = true;
 }
 
 void ControlLoop::OnSettled() {
     m_timers.KillTimer(kTimerSettle);
     if (!m_bSettling) return;
     m_bSettling = false;
+    // Nothing changed after the first read began: what it showed stands.
+    if (!m_bSettleRead && m_desktop.Changes().Serial() == m_readSerial) return;
     IdleCycle(Cause::Change);
 }
 
 bool ControlLoop::ReadDue(Cause cause) {
-    if (!m_bWatching || cause == Cause::Change || m_bReadAgain) return true;
+    if (!m_bWatching || cause != Cause::Tick || m_bReadAgain) return true;
     // A change still settling is read when it has settled.
     if (m_bSettling) return false;
     if (m_desktop.Changes().Serial() != m_readSerial) return true;
     return m_desktop.TickCount() - m_dwLastReadTick >= kSafetyPollMs;
 }
 
-void ControlLoop::IdleRead(const char* why) {
+bool ControlLoop::IdleRead(const char* why) {
     // The serial is taken before the capture: a change during the read is read again.
     m_readSerial = m_desktop.Changes().Serial();
     m_dwLastReadTick = m_desktop.TickCount();
@@ -455,7 +469,8 @@ void ControlLoop::IdleRead(const char* why) {
     LogDebug(LogCategory::Capture, std::string("idle read ") + std::to_string(m_nIdleReads) + ": " + why);
     m_board.SnapshotMoves();
     m_board.m_bPlayMoves = false;
-    if (m_board.PlayStep(true) && m_options.AlwaysHint) {
+    const bool stepped = m_board.PlayStep(true);
+    if (stepped && m_options.AlwaysHint) {
         if (!m_board.MovesUnchanged()) {
             m_board.m_bShowHint = true;
             m_timers.KillTimer(kTimerHintEnd);
@@ -463,6 +478,7 @@ void ControlLoop::IdleRead(const char* why) {
         }
         RefreshBoard();
     }
+    return stepped;
 }
 
 void ControlLoop::IdleCycle(Cause cause) {
@@ -488,23 +504,29 @@ void ControlLoop::IdleCycle(Cause cause) {
     bool read = false;
     if (sinceAction > wait && ReadDue(cause)) {
         const char* why = !m_bWatching                                  ? "tick"
-                          : cause == Cause::Change                      ? "change"
+                          : cause == Cause::FirstChange                 ? "change"
+                          : cause == Cause::Change                      ? "settled change"
                           : m_bReadAgain                                ? "new watch"
                           : m_desktop.Changes().Serial() != m_readSerial ? "unread change"
                                                                          : "safety poll";
-        IdleRead(why);
+        const bool stepped = IdleRead(why);
         read = true;
+        if (cause == Cause::FirstChange && !stepped) {
+            // Perhaps a frame half way through the game's animation: the settled read decides.
+            m_bSettleRead = true;
+            return;
+        }
     }
     const TableProblem before = m_problem;
     UpdateTableState();
     UpdateWatch();
     ApplyButtonStates();
-    // With the signal, a tick that read nothing and changed nothing leaves the panel alone:
-    // painting it costs more than everything else the tick does.
+    // With the signal, a tick that read nothing and changed nothing paints nothing: repainting
+    // the panel and the status line costs more than everything else the tick does.
     if (read || !m_bWatching || m_problem != before)
         RefreshBoard();
     else
-        SetStatus();
+        SetStatus(true);
 }
 
 void ControlLoop::UpdateWatch() {

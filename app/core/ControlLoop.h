@@ -10,9 +10,9 @@
 //
 // Reading on change: while the table is read without a problem and the desktop signals changes
 // of the game area (IDesktop::WatchArea), the idle monitor no longer reads on its 900 ms tick.
-// A change is read once the area has been still for kSettleMs (or kMaxSettleMs after the first
-// change of a picture that keeps changing), and a safety read runs every kSafetyPollMs in case
-// a change went unsignalled. Anywhere else (searching, a problem shown, a desktop or host
+// The first change after a still picture is read at once, and the picture again once it has
+// been still for kSettleMs when more changes followed (ControlLoop.cpp says why); a safety read
+// runs every kSafetyPollMs in case a change went unsignalled. Anywhere else (searching, a problem shown, a desktop or host
 // without the signal) the tick reads as it always did.
 
 #include <atomic>
@@ -170,18 +170,21 @@ private:
     void OnHintEnd();
     void OnMonitor();
     void OnKeepFront();
-    // Why an idle cycle runs: the 900 ms tick, or a change that has settled.
-    enum class Cause { Tick, Change };
+    // Why an idle cycle runs: the 900 ms tick, the first change of a still picture, or changes
+    // that have settled.
+    enum class Cause { Tick, FirstChange, Change };
     void IdleCycle(Cause cause);
     // Whether this idle cycle reads the table (the pause after a click aside).
     bool ReadDue(Cause cause);
-    void IdleRead(const char* why);
+    // One idle read; true when the step read the table.
+    bool IdleRead(const char* why);
     void OnChangeSignal();
     void OnSettled();
     // Watches the game area while the table is read without a problem; ends the watch otherwise.
     void UpdateWatch();
     bool GameWindowGone();
-    void SetStatus();
+    // Shows the status in slot 0; with `onlyWhenChanged` a text already shown is not sent again.
+    void SetStatus(bool onlyWhenChanged = false);
     // Each stops auto-play and answers true when its reason is there.
     bool CheckHold();
     bool TakeStopKey();
@@ -217,6 +220,7 @@ private:
     std::string m_strReading;
     std::uint32_t m_dwReadingUntil = 0;
     std::string m_strAdvice;
+    std::string m_shownStatus;  // the text last sent to slot 0
 
     // User-interference test: where the held pointer was last seen and since when it is held.
     Point m_ptLastCursor{};
@@ -231,6 +235,7 @@ private:
     Rect m_watchArea;
     bool m_bReadAgain = false;          // a new watch: what changed before it went uncounted
     bool m_bSettling = false;           // a change waits for the area to be still
+    bool m_bSettleRead = false;         // the settled picture is read whatever the serial says
     std::uint32_t m_dwSettleStart = 0;  // the first change of the settling picture
     std::uint64_t m_readSerial = 0;     // the change serial the last idle read saw before it read
     std::uint32_t m_dwLastReadTick = 0;

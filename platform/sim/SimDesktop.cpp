@@ -76,7 +76,10 @@ void SimDesktop::RemoveWindow(WindowId id) {
     std::lock_guard<std::mutex> hold(m_mutex);
     std::erase_if(m_windows, [id](const Window& w) { return w.info.id == id; });
     if (m_foreground == id) m_foreground = kNoWindow;
-    if (m_watched == id) m_watched = kNoWindow;  // the signal is lost with its window
+    if (m_watched == id) {  // the signal is lost with its window
+        m_watched = kNoWindow;
+        Changes().SetWatching(false);
+    }
     m_dirty = true;
 }
 
@@ -176,7 +179,10 @@ bool SimDesktop::TouchesWatchLocked(WindowId id, const Rect& painted) const {
 void SimDesktop::SetChangeSignalAvailable(bool available) {
     std::lock_guard<std::mutex> hold(m_mutex);
     m_changeSignal = available;
-    if (!available) m_watched = kNoWindow;
+    if (!available) {
+        m_watched = kNoWindow;
+        Changes().SetWatching(false);
+    }
 }
 
 WindowId SimDesktop::WatchedWindow() {
@@ -193,8 +199,10 @@ bool SimDesktop::WatchArea(WindowId id, const Rect& screenRect) {
     std::lock_guard<std::mutex> hold(m_mutex);
     m_watched = kNoWindow;
     m_watchArea = Rect{};
+    Changes().SetWatching(false);
     const Window* w = Find(id);
     if (!m_changeSignal || w == nullptr || screenRect.IsEmpty()) return false;
+    Changes().SetWatching(true);
     const Rect& wr = w->info.rect;
     m_watched = id;
     m_watchArea = Rect{screenRect.left - wr.left, screenRect.top - wr.top, screenRect.right - wr.left,

@@ -73,9 +73,11 @@ void DamageWatch::WakeThread() {
 }
 
 void DamageWatch::DropLocked() {
+    m_signal.SetWatching(false);
     if (m_damage == 0) return;
     ErrorTrap trap(m_conn->Dpy());
     XDamageDestroy(m_conn->Dpy(), m_damage);  // BadDamage when the window took it along: trapped
+    XSelectInput(m_conn->Dpy(), m_window, NoEventMask);
     m_damage = 0;
     m_window = 0;
     m_area = Rect{};
@@ -94,14 +96,18 @@ bool DamageWatch::Watch(Window window, const Rect& screenRect) {
         Window child = 0;
         ok = XTranslateCoordinates(dpy, m_conn->Root(), window, screenRect.left, screenRect.top, &x,
                                    &y, &child) != 0;
+        // Structure events tell when the window goes, taking its damage object along.
+        if (ok) XSelectInput(dpy, window, StructureNotifyMask);
         const Damage damage = ok ? XDamageCreate(dpy, window, XDamageReportRawRectangles) : 0;
         if (!ok || trap.Failed()) {
             ok = false;
             if (damage != 0) XDamageDestroy(dpy, damage);
+            XSelectInput(dpy, window, NoEventMask);
         } else {
             m_damage = damage;
             m_window = window;
             m_area = Rect{x, y, x + screenRect.Width(), y + screenRect.Height()};
+            m_signal.SetWatching(true);
         }
         if (ok)
             m_logWatch.Report("change signal: damage of window " + Hex(window) + " watched");
@@ -132,6 +138,15 @@ void DamageWatch::Run() {
             while (XPending(dpy) > 0 && m_conn->Alive()) {
                 XEvent ev;
                 XNextEvent(dpy, &ev);
+                if (ev.type == DestroyNotify && m_damage != 0 && ev.xdestroywindow.window == m_window) {
+                    // The damage object went with the window. A change is reported, so that the
+                    // reader looks again and finds what replaced the window.
+                    m_damage = 0;
+                    m_window = 0;
+                    m_signal.SetWatching(false);
+                    ++changes;
+                    continue;
+                }
                 if (ev.type != m_eventBase + XDamageNotify) continue;
                 const auto& d = reinterpret_cast<const XDamageNotifyEvent&>(ev);
                 if (m_damage != 0 && d.damage == m_damage && Touches(d.area, m_area)) ++changes;

@@ -11,9 +11,10 @@
 // Damage of a window covers drawing into its child windows too, and never drawing into other
 // top-level windows that lie over it, so a browser's own repaints of the page are what counts.
 //
-// Errors: a window that vanishes takes its damage object with it; the watch then simply counts
-// nothing more (the reader's safety poll and its next WatchArea carry on). A lost connection
-// ends the thread the same way.
+// Errors: a window that vanishes takes its damage object with it; the thread sees it go (a
+// structure event), ends the watch and counts one change so that the reader looks again. A lost
+// connection ends the thread; the signal then counts nothing more and the reader's safety poll
+// carries on.
 
 #include <X11/Xlib.h>
 

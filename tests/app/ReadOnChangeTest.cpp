@@ -1,6 +1,7 @@
-// Reading the table when the game area changes: the watch follows the located area, a change is
-// read once it settles, a still table is read only by the safety poll, and wherever the signal
-// is missing or the table is not read the 900 ms tick reads as before.
+// Reading the table when the game area changes: the watch follows the located area, the first
+// change of a still picture is read at once and a run of changes again once it settles, a still
+// table is read only by the safety poll, and wherever the signal is missing or the table is not
+// read the 900 ms tick reads as before.
 
 #include "tests/app/LoopFixture.h"
 
@@ -16,11 +17,13 @@ protected:
     ReadOnChange() { game.area = kArea; }
 
     // Starts the loop and lets it settle into reading on change: the first tick reads and
-    // watches, the next one reads what may have changed before the watch.
+    // watches, the next one reads what may have changed before the watch; then the table
+    // stands still for a moment.
     void StartWatching() {
         StartLoop();
         timers.Advance(1800);
         ASSERT_TRUE(loop->ReadsOnChange());
+        timers.Advance(300);
     }
     void PaintGame(int x, int y) { desktop.PaintWindow(gameWindow, x, y, SimImage(4, 4, 0x00FF00FF)); }
 };
@@ -32,17 +35,20 @@ TEST_F(ReadOnChange, WatchesTheLocatedAreaOfTheGameWindow) {
     // The area moves with the page (scrolled): the watch follows at the next read.
     game.area = Rect{kArea.left, kArea.top + 40, kArea.right, kArea.bottom + 40};
     PaintGame(60, 60);
-    timers.Advance(20);
+    timers.Advance(1);
     EXPECT_EQ(desktop.WatchedAreaInWindow(), (Rect{50, 90, 850, 690}));
 }
 
 TEST_F(ReadOnChange, StillTableIsReadOnlyByTheSafetyPoll) {
     StartWatching();
     const int reads = loop->IdleReads();
+    const int repaints = view.repaints;
     timers.Advance(60000);
     // One read per 5 s at most, and none later than the first tick after 5 s.
     EXPECT_LE(loop->IdleReads() - reads, 12);
     EXPECT_GE(loop->IdleReads() - reads, 10);
+    // The ticks between them paint nothing: the panel is repainted for the reads alone.
+    EXPECT_EQ(view.repaints - repaints, loop->IdleReads() - reads);
 }
 
 struct PaintCase {
@@ -60,7 +66,7 @@ TEST_P(PaintsRead, OnlyInsideTheGameArea) {
     StartWatching();
     const int reads = loop->IdleReads();
     desktop.PaintWindow(c.gameWindow ? gameWindow : other, c.x, c.y, SimImage(4, 4, 0x000000FF));
-    timers.Advance(50);  // well past the settling time, far from the safety poll
+    timers.Advance(50);  // past the settling time, far from the safety poll: one read at most
     EXPECT_EQ(loop->IdleReads() - reads, c.read ? 1 : 0);
 }
 
@@ -73,22 +79,40 @@ INSTANTIATE_TEST_SUITE_P(
                       PaintCase{"AnotherWindowOverTheArea", false, 10, 10, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ReadOnChange, AChangeIsReadOnceTheAreaIsStill) {
+TEST_F(ReadOnChange, AChangeIsReadAtOnceAndARunOfChangesAgainWhenStill) {
     StartWatching();
     const int reads = loop->IdleReads();
-    // A card sliding in: a frame every 16 ms for 100 ms. Nothing is read while it moves.
-    for (int frame = 0; frame < 6; ++frame) {
+    PaintGame(100, 100);
+    timers.Advance(1);
+    EXPECT_EQ(loop->IdleReads(), reads + 1);
+    // A card sliding in: a frame every 16 ms for 80 ms more. Nothing is read while it moves,
+    // and the settled picture 20 ms after its last frame.
+    for (int frame = 1; frame < 6; ++frame) {
+        timers.Advance(15);
         PaintGame(100 + frame * 10, 100);
-        timers.Advance(16);
     }
-    EXPECT_EQ(loop->IdleReads(), reads);
-    timers.Advance(4);  // 20 ms after the last frame
+    timers.Advance(19);
     EXPECT_EQ(loop->IdleReads(), reads + 1);
+    timers.Advance(2);
+    EXPECT_EQ(loop->IdleReads(), reads + 2);
     timers.Advance(2000);
-    EXPECT_EQ(loop->IdleReads(), reads + 1);
+    EXPECT_EQ(loop->IdleReads(), reads + 2);
 }
 
-TEST_F(ReadOnChange, APictureThatNeverStopsIsStillReadEveryFifthOfASecond) {
+TEST_F(ReadOnChange, AFirstReadThatSeesNoTableIsLeftToTheSettledRead) {
+    StartWatching();
+    const int reads = loop->IdleReads();
+    game.onTable = false;  // a frame half way through an animation, or another screen
+    PaintGame(100, 100);
+    timers.Advance(1);
+    EXPECT_EQ(loop->IdleReads(), reads + 1);
+    EXPECT_EQ(loop->Problem(), TableProblem::None);  // no "waiting" flash yet
+    timers.Advance(20);
+    EXPECT_EQ(loop->IdleReads(), reads + 2);
+    EXPECT_NE(loop->Problem(), TableProblem::None);  // still no table: now it shows
+}
+
+TEST_F(ReadOnChange, APictureThatNeverStopsIsReadAboutEveryFifthOfASecond) {
     StartWatching();
     const int reads = loop->IdleReads();
     for (int frame = 0; frame < 62; ++frame) {  // about a second at 60 Hz
@@ -96,7 +120,7 @@ TEST_F(ReadOnChange, APictureThatNeverStopsIsStillReadEveryFifthOfASecond) {
         timers.Advance(16);
     }
     EXPECT_GE(loop->IdleReads() - reads, 4);
-    EXPECT_LE(loop->IdleReads() - reads, 6);
+    EXPECT_LE(loop->IdleReads() - reads, 7);
 }
 
 TEST_F(ReadOnChange, AChangeDuringTheClickPauseIsReadAfterIt) {
@@ -108,7 +132,7 @@ TEST_F(ReadOnChange, AChangeDuringTheClickPauseIsReadAfterIt) {
     PaintGame(200, 200);  // the game answers the click at once
     timers.Advance(1000);
     EXPECT_EQ(loop->IdleReads(), reads);
-    timers.Advance(900);  // the first tick after the pause
+    timers.Advance(1800);  // up to the first tick after the pause, which reads it once
     EXPECT_EQ(loop->IdleReads(), reads + 1);
 }
 
@@ -152,9 +176,10 @@ TEST_F(ReadOnChange, TheGameWindowReplacedIsWatchedAnew) {
     timers.Advance(1800);
     EXPECT_TRUE(loop->ReadsOnChange());
     EXPECT_EQ(desktop.WatchedWindow(), gameWindow);
+    timers.Advance(300);
     const int reads = loop->IdleReads();
     PaintGame(200, 200);
-    timers.Advance(30);
+    timers.Advance(1);
     EXPECT_EQ(loop->IdleReads(), reads + 1);
 }
 
