@@ -517,16 +517,18 @@ void ControlLoop::IdleCycle(Cause cause) {
             return;
         }
     }
-    const TableProblem before = m_problem;
+    if (m_bWatching && !read) {
+        // Nothing on the screen changed that could matter: the signal counts windows that cover,
+        // uncover, move or hide the area as changes too. The window facts stand and nothing is
+        // painted; asking the desktop for them and painting would cost more than anything else
+        // a still table does. Only a status text whose time is up changes.
+        SetStatus(true);
+        return;
+    }
     UpdateTableState();
     UpdateWatch();
     ApplyButtonStates();
-    // With the signal, a tick that read nothing and changed nothing paints nothing: repainting
-    // the panel and the status line costs more than everything else the tick does.
-    if (read || !m_bWatching || m_problem != before)
-        RefreshBoard();
-    else
-        SetStatus(true);
+    RefreshBoard();
 }
 
 void ControlLoop::UpdateWatch() {

@@ -51,6 +51,21 @@ void SimDesktop::KeepAboveOnTopLocked() {
 }
 
 WindowId SimDesktop::AddWindow(const SimWindowSpec& spec) {
+    const WindowId id = InsertWindow(spec);
+    NotifyStructure();
+    return id;
+}
+
+void SimDesktop::NotifyStructure() {
+    bool watching;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        watching = m_watched != kNoWindow;
+    }
+    if (watching) Changes().Notify();
+}
+
+WindowId SimDesktop::InsertWindow(const SimWindowSpec& spec) {
     std::lock_guard<std::mutex> hold(m_mutex);
     Window w;
     w.info.id = m_nextId++;
@@ -73,14 +88,20 @@ WindowId SimDesktop::AddWindow(const SimWindowSpec& spec) {
 }
 
 void SimDesktop::RemoveWindow(WindowId id) {
-    std::lock_guard<std::mutex> hold(m_mutex);
-    std::erase_if(m_windows, [id](const Window& w) { return w.info.id == id; });
-    if (m_foreground == id) m_foreground = kNoWindow;
-    if (m_watched == id) {  // the signal is lost with its window
-        m_watched = kNoWindow;
-        Changes().SetWatching(false);
+    bool lostWatch = false;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        std::erase_if(m_windows, [id](const Window& w) { return w.info.id == id; });
+        if (m_foreground == id) m_foreground = kNoWindow;
+        if (m_watched == id) {  // the watch goes with its window, and the reader is told
+            m_watched = kNoWindow;
+            Changes().SetWatching(false);
+            lostWatch = true;
+        }
+        m_dirty = true;
     }
-    m_dirty = true;
+    if (lostWatch) Changes().Notify();
+    NotifyStructure();
 }
 
 void SimDesktop::SetTitle(WindowId id, const std::string& title) {
@@ -89,28 +110,37 @@ void SimDesktop::SetTitle(WindowId id, const std::string& title) {
 }
 
 void SimDesktop::SetVisible(WindowId id, bool visible) {
-    std::lock_guard<std::mutex> hold(m_mutex);
-    if (auto* w = Find(id)) w->info.visible = visible;
-    m_dirty = true;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        if (auto* w = Find(id)) w->info.visible = visible;
+        m_dirty = true;
+    }
+    NotifyStructure();
 }
 
 void SimDesktop::SetMinimised(WindowId id, bool minimised) {
-    std::lock_guard<std::mutex> hold(m_mutex);
-    if (auto* w = Find(id)) w->info.minimised = minimised;
-    m_dirty = true;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        if (auto* w = Find(id)) w->info.minimised = minimised;
+        m_dirty = true;
+    }
+    NotifyStructure();
 }
 
 void SimDesktop::SetRect(WindowId id, const Rect& rect) {
-    std::lock_guard<std::mutex> hold(m_mutex);
-    auto* w = Find(id);
-    if (!w) return;
-    SimImage resized(std::max(0, rect.Width()), std::max(0, rect.Height()), w->fill);
-    for (int y = 0; y < std::min(resized.height, w->pixels.height); ++y)
-        for (int x = 0; x < std::min(resized.width, w->pixels.width); ++x)
-            resized.Set(x, y, w->pixels.At(x, y));
-    w->pixels = std::move(resized);
-    w->info.rect = rect;
-    m_dirty = true;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        auto* w = Find(id);
+        if (!w) return;
+        SimImage resized(std::max(0, rect.Width()), std::max(0, rect.Height()), w->fill);
+        for (int y = 0; y < std::min(resized.height, w->pixels.height); ++y)
+            for (int x = 0; x < std::min(resized.width, w->pixels.width); ++x)
+                resized.Set(x, y, w->pixels.At(x, y));
+        w->pixels = std::move(resized);
+        w->info.rect = rect;
+        m_dirty = true;
+    }
+    NotifyStructure();
 }
 
 void SimDesktop::SetDescendantTitles(WindowId id, std::vector<std::string> titles) {
@@ -119,13 +149,16 @@ void SimDesktop::SetDescendantTitles(WindowId id, std::vector<std::string> title
 }
 
 void SimDesktop::Raise(WindowId id) {
-    std::lock_guard<std::mutex> hold(m_mutex);
-    auto it = std::find_if(m_windows.begin(), m_windows.end(),
-                           [id](const Window& w) { return w.info.id == id; });
-    if (it == m_windows.end()) return;
-    std::rotate(m_windows.begin(), it, it + 1);
-    KeepAboveOnTopLocked();
-    m_dirty = true;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        auto it = std::find_if(m_windows.begin(), m_windows.end(),
+                               [id](const Window& w) { return w.info.id == id; });
+        if (it == m_windows.end()) return;
+        std::rotate(m_windows.begin(), it, it + 1);
+        KeepAboveOnTopLocked();
+        m_dirty = true;
+    }
+    NotifyStructure();
 }
 
 void SimDesktop::SetForeground(WindowId id) {

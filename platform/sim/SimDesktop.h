@@ -112,7 +112,9 @@ public:
 
     // Whether the desktop signals changes of a watched area (on unless switched off here, to
     // stand for a desktop without the facility): paints of the watched window that touch the
-    // area count in Changes(), after the desktop's lock is released.
+    // area count in Changes(), and so does any window added, removed, shown, hidden, minimised,
+    // moved or raised while a watch holds (it may cover, uncover or move the area), each after
+    // the desktop's lock is released.
     void SetChangeSignalAvailable(bool available);
     // The watched window and the area in window coordinates; kNoWindow while nothing is watched.
     WindowId WatchedWindow();
@@ -176,6 +178,8 @@ private:
     };
 
     Window* Find(WindowId id);  // caller holds m_mutex
+    WindowId InsertWindow(const SimWindowSpec& spec);  // AddWindow without the notice
+    void NotifyStructure();     // counts a change while a watch holds; the lock must be free
     void ComposeLocked();       // rebuilds m_screen when m_dirty
     void KeepAboveOnTopLocked();  // windows kept above go first, each group in its order
     void Log(SimEvent ev);      // takes the lock, then calls the hook outside it

@@ -50,6 +50,13 @@ DamageWatch::DamageWatch(std::unique_ptr<XConnection> conn, int eventBase, Chang
         LogWarning(LogCategory::Platform, "change signal: no wake-up pipe; the table is read on a clock");
         return;
     }
+    // Windows mapped, moved, restacked or withdrawn anywhere on the screen may cover or uncover
+    // the area (or move it): the root's substructure events count as changes while a watch holds.
+    {
+        auto lock = m_conn->Lock();
+        XSelectInput(m_conn->Dpy(), m_conn->Root(), SubstructureNotifyMask);
+        XFlush(m_conn->Dpy());
+    }
     m_thread = std::thread([this] { Run(); });
 }
 
@@ -145,6 +152,15 @@ void DamageWatch::Run() {
                     m_window = 0;
                     m_signal.SetWatching(false);
                     ++changes;
+                    continue;
+                }
+                if (ev.xany.window == m_conn->Root() || ev.type == ConfigureNotify) {
+                    // A top-level window mapped, moved, restacked or withdrawn, or the watched
+                    // window resized: what shows in the area may differ now.
+                    if (m_damage != 0 && (ev.type == ConfigureNotify || ev.type == MapNotify ||
+                                          ev.type == UnmapNotify || ev.type == DestroyNotify ||
+                                          ev.type == CirculateNotify || ev.type == ReparentNotify))
+                        ++changes;
                     continue;
                 }
                 if (ev.type != m_eventBase + XDamageNotify) continue;

@@ -10,6 +10,8 @@
 //
 // Damage of a window covers drawing into its child windows too, and never drawing into other
 // top-level windows that lie over it, so a browser's own repaints of the page are what counts.
+// Top-level windows mapped, moved, restacked or withdrawn (the root's substructure events)
+// count too: they may cover, uncover or move the area, which changes what shows there.
 //
 // Errors: a window that vanishes takes its damage object with it; the thread sees it go (a
 // structure event), ends the watch and counts one change so that the reader looks again. A lost

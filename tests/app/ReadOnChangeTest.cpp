@@ -123,6 +123,18 @@ TEST_F(ReadOnChange, APictureThatNeverStopsIsReadAboutEveryFifthOfASecond) {
     EXPECT_LE(loop->IdleReads() - reads, 7);
 }
 
+TEST_F(ReadOnChange, TheGameMinimisedIsToldAtOnceAndItsReturnAtTheNextTick) {
+    StartWatching();
+    desktop.SetMinimised(gameWindow, true);  // no pixel of it changed, but it no longer shows
+    timers.Advance(1);
+    EXPECT_EQ(loop->Problem(), TableProblem::BringToFront);
+    EXPECT_FALSE(loop->ReadsOnChange());
+    desktop.SetMinimised(gameWindow, false);
+    timers.Advance(900);
+    EXPECT_EQ(loop->Problem(), TableProblem::None);
+    EXPECT_TRUE(loop->ReadsOnChange());
+}
+
 TEST_F(ReadOnChange, AChangeDuringTheClickPauseIsReadAfterIt) {
     StartWatching();
     player.pause = 1500;

@@ -1,7 +1,7 @@
 // The change signal on a real server: repaints of the watched window inside the area count and
 // wake the reader from the damage thread; repaints beside the area or in a window over it do
-// not; a child window's drawing counts for its parent; a window that goes takes the watch along
-// without harm.
+// not; a child window's drawing counts for its parent; a window that goes ends the watch and
+// tells the reader.
 //
 // A repaint that must not count is followed by one that must: events arrive in order, so when
 // the second has been counted the first would have been too.
@@ -108,8 +108,13 @@ TEST_F(X11ChangeSignal, AChildWindowsDrawingCountsForItsParent) {
 
 TEST_F(X11ChangeSignal, AWindowThatGoesEndsTheWatchWithoutHarm) {
     ASSERT_TRUE(desktop->WatchArea(game, area));
+    EXPECT_TRUE(desktop->Changes().Watching());
+    const std::uint64_t start = desktop->Changes().Serial();
     apps->Destroy(game);
     apps->Sync();
+    // The reader hears of it (one change) and finds the watch ended.
+    EXPECT_TRUE(WaitUntil([&] { return !desktop->Changes().Watching(); }));
+    EXPECT_GT(desktop->Changes().Serial(), start);
     EXPECT_FALSE(desktop->WatchArea(game, area));
     EXPECT_TRUE(desktop->WatchArea(kNoWindow, {}) == false);  // nothing watched is "no signal"
     EXPECT_TRUE(desktop->Connected());
