@@ -42,8 +42,9 @@ constexpr std::uint32_t kReadingStatusMs = 3000;  // how long "Reading: <title>"
 constexpr std::uint32_t kSettleMs = 20;
 constexpr std::uint32_t kMaxSettleMs = 200;
 // A change the signal missed (a browser that swapped its window, a server that dropped events)
-// is read at the latest this long after the last read.
-constexpr std::uint32_t kSafetyPollMs = 5000;
+// is read at the latest this long after the last read. Each such read costs about what a
+// minute of the still table costs otherwise, so it is kept rare.
+constexpr std::uint32_t kSafetyPollMs = 10000;
 
 std::uint32_t PauseMs(const CTavrinBoard& board) {
     const int pause = board.m_nPauseMs.load();

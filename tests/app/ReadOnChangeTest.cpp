@@ -44,9 +44,9 @@ TEST_F(ReadOnChange, StillTableIsReadOnlyByTheSafetyPoll) {
     const int reads = loop->IdleReads();
     const int repaints = view.repaints;
     timers.Advance(60000);
-    // One read per 5 s at most, and none later than the first tick after 5 s.
-    EXPECT_LE(loop->IdleReads() - reads, 12);
-    EXPECT_GE(loop->IdleReads() - reads, 10);
+    // One read per 10 s at most, and none later than the first tick after 10 s.
+    EXPECT_LE(loop->IdleReads() - reads, 6);
+    EXPECT_GE(loop->IdleReads() - reads, 5);
     // The ticks between them paint nothing: the panel is repainted for the reads alone.
     EXPECT_EQ(view.repaints - repaints, loop->IdleReads() - reads);
 }
