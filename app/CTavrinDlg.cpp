@@ -654,6 +654,12 @@ void CTavrinDlg::SetTimer(int id, std::uint32_t periodMs) {
     timer->start(static_cast<int>(periodMs));
 }
 
+void CTavrinDlg::Post(int id) {
+    // From the desktop's change-signal thread: queued to this window's thread, where the loop
+    // lives. A post still queued when the window goes is dropped with it.
+    QMetaObject::invokeMethod(this, [this, id] { m_loop->OnTimer(id); }, Qt::QueuedConnection);
+}
+
 void CTavrinDlg::KillTimer(int id) {
     const auto it = m_timers.find(id);
     if (it != m_timers.end()) it->second->stop();

@@ -139,6 +139,8 @@ private:
     // ITimerHost
     void SetTimer(int id, std::uint32_t periodMs) override;
     void KillTimer(int id) override;
+    bool CanPost() const override { return true; }
+    void Post(int id) override;
 
     // The remembered place ("WINDOW" Left/Top, the client area's top-left corner): restored when
     // the window first shows if its top edge is on a screen, written when it closes if moved.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "autoplay/AutoPlayer.h"
@@ -14,6 +15,12 @@
 #include "platform/Desktop.h"
 
 namespace tavrin {
+
+namespace {
+// The longest a step waits for the game to repaint after the click of the step before.
+constexpr std::uint32_t kRepaintWaitMs = 600;
+constexpr std::uint32_t kRepaintPollMs = 10;
+}  // namespace
 
 bool PlayThread::WaitFinished(IClock& clock, std::uint32_t ms) {
     const std::uint32_t start = clock.TickCount();
@@ -53,13 +60,35 @@ void PlayWorker::Run(CTavrinBoard& board, std::shared_ptr<PlayThread> self) {
     try {
         board.ResetState();
         std::uint32_t timeout = 0;
+        // The change serial before the last step that clicked; none after a step that did not.
+        std::optional<std::uint64_t> clickedAt;
         for (;;) {
             if (self->stop.load() || m_evStopPlay.Wait(clock, timeout)) break;
+            // A step reads a picture the game drew after the last click: while the game area is
+            // watched and has not changed since that click, wait (briefly) for its repaint, so
+            // the step does not plan from the picture the click was planned from.
+            if (clickedAt && board.Desktop() && board.Desktop()->Changes().Watching()) {
+                bool stop = false;
+                for (std::uint32_t waited = 0; waited < kRepaintWaitMs && !stop &&
+                                               board.Desktop()->Changes().Serial() == *clickedAt;
+                     waited += kRepaintPollMs)
+                    stop = m_evStopPlay.Wait(clock, kRepaintPollMs);
+                if (stop) break;
+            }
             const std::uint32_t t0 = clock.TickCount();
             const int period = 2 * board.m_nCycleMs.load();
             if (StopRequested()) break;
             board.m_bPlayMoves = true;
+            const std::uint64_t serial = board.Desktop() ? board.Desktop()->Changes().Serial() : 0;
+            const std::uint32_t actionTick = board.m_dwLastActionTick.load();
             board.PlayStep(true);
+            clickedAt.reset();
+            bool planned;
+            {
+                std::lock_guard<std::recursive_mutex> hold(board.m_lock);
+                planned = !board.m_arrMoves.empty();
+            }
+            if (planned && board.m_dwLastActionTick.load() != actionTick) clickedAt = serial;
             if (StopRequested()) break;
             // The pause the step asked for; a stop request cuts it short.
             if (m_evStopPlay.Wait(clock, static_cast<std::uint32_t>(std::max(0, board.m_nPauseMs.load())))) break;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ChangeSignal.h"
 #include "platform/Clock.h"
 #include "platform/Geometry.h"
 
@@ -144,6 +145,23 @@ public:
     }
     // Presses of the grabbed key since the last call; the count is taken (reset to 0).
     virtual int TakeGlobalKeyPresses() { return 0; }
+
+    // --- the change signal (platform/ChangeSignal.h states what it promises) ---
+    // Watches a screen rectangle of a window (the game area of the game window) for changes of
+    // its picture, counted in Changes(); the watch replaces the one before. The rectangle is
+    // taken relative to the window as it lies now and follows the window when it moves.
+    // kNoWindow or an empty rectangle ends the watch. True while the desktop signals the area's
+    // changes; false when it cannot (gone window, no such facility: this default), and the reader
+    // then reads on a clock. Call from one thread at a time.
+    virtual bool WatchArea(WindowId id, const Rect& screenRect) {
+        (void)id;
+        (void)screenRect;
+        return false;
+    }
+    ChangeSignal& Changes() { return m_changes; }
+
+private:
+    ChangeSignal m_changes;
 };
 
 }  // namespace tavrin

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <mutex>
 
 #include "engine/Advice.h"
@@ -29,6 +30,21 @@ constexpr std::uint32_t kNoticeMs = 5000;
 // The hand history's notices show while playing too: it can turn off in the middle of auto-play.
 constexpr std::uint32_t kHistoryNoticeMs = 6000;
 constexpr std::uint32_t kReadingStatusMs = 3000;  // how long "Reading: <title>" stays
+// Reading on change. The first change after a still picture is read at once: most of the game's
+// changes are one repaint (a button, a prompt, a total), and their advice should not wait. A
+// dealt card, though, is a short run of frames (it slides, then settles), so more changes may
+// follow; a read in the middle of the run may show the card half way. The picture is therefore
+// read again once it has been still for kSettleMs, a little over one frame at 60 Hz, which
+// skips the in-between frames; a first read that recognised no table is not shown at all and
+// that second read decides, so the panel does not flash its "waiting" note during a deal. A
+// picture that never stops changing (a blinking prompt inside the area) is read at most every
+// kMaxSettleMs.
+constexpr std::uint32_t kSettleMs = 20;
+constexpr std::uint32_t kMaxSettleMs = 200;
+// A change the signal missed (a browser that swapped its window, a server that dropped events)
+// is read at the latest this long after the last read. Each such read costs about what a
+// minute of the still table costs otherwise, so it is kept rare.
+constexpr std::uint32_t kSafetyPollMs = 10000;
 
 std::uint32_t PauseMs(const CTavrinBoard& board) {
     const int pause = board.m_nPauseMs.load();
@@ -75,6 +91,11 @@ ControlLoop::ControlLoop(CTavrinBoard& board, ProgramOptions& options, IGameAcce
     : m_board(board), m_options(options), m_game(game), m_desktop(desktop), m_timers(timers),
       m_view(view) {}
 
+ControlLoop::~ControlLoop() {
+    m_desktop.Changes().SetWaker(nullptr);
+    if (m_watchWindow != kNoWindow) m_desktop.WatchArea(kNoWindow, Rect{});
+}
+
 void ControlLoop::Start() {
     m_bPlaying = false;
     ApplyOptions(true);
@@ -82,12 +103,18 @@ void ControlLoop::Start() {
     SetStatus();
     m_timers.SetTimer(kTimerMonitor, kMonitorPeriodMs);
     m_timers.SetTimer(kTimerKeepFront, kKeepFrontPeriodMs);
+    // Any thread may signal a change; only the first of a burst is posted, and OnChangeSignal
+    // clears the flag before it looks at the serial, so no change is left unposted.
+    if (m_timers.CanPost())
+        m_desktop.Changes().SetWaker([this] {
+            if (!m_bWakePosted.exchange(true)) m_timers.Post(kTimerChange);
+        });
     m_view.EnableButton(kBtnStartStop, false);
     m_view.EnableButton(kBtnShowHint, false);
     m_view.EnableButton(kBtnPlayHint, false);
 }
 
-void ControlLoop::SetStatus() {
+void ControlLoop::SetStatus(bool onlyWhenChanged) {
     // A notice of the hand history shows for a while, also during play.
     if (m_history) {
         std::string notice = m_history->TakeNotice();
@@ -126,6 +153,8 @@ void ControlLoop::SetStatus() {
         else if (!m_bPlaying || m_bNoticeWhilePlaying)
             status = m_notice;
     }
+    if (onlyWhenChanged && status == m_shownStatus) return;
+    m_shownStatus = status;
     m_view.SetStatusText(0, status);
 }
 
@@ -266,6 +295,7 @@ void ControlLoop::StopPlaying() {
     m_view.SetStartStopLook(false);
     m_view.EnableButton(kBtnShowHint, true);
     m_view.EnableButton(kBtnPlayHint, true);
+    m_shownStatus = kStatusMonitoring;
     m_view.SetStatusText(0, kStatusMonitoring);
     m_bPlaying = false;
 }
@@ -278,6 +308,8 @@ void ControlLoop::OnTimer(int id) {
         case kTimerHintEnd: OnHintEnd(); break;
         case kTimerMonitor: OnMonitor(); break;
         case kTimerKeepFront: OnKeepFront(); break;
+        case kTimerChange: OnChangeSignal(); break;
+        case kTimerSettle: OnSettled(); break;
         default: break;
     }
 }
@@ -408,7 +440,66 @@ void ControlLoop::OnHintEnd() {
     m_timers.KillTimer(kTimerHintEnd);
 }
 
-void ControlLoop::OnMonitor() {
+void ControlLoop::OnMonitor() { IdleCycle(Cause::Tick); }
+
+void ControlLoop::OnChangeSignal() {
+    m_bWakePosted = false;
+    if (!m_bWatching || m_board.m_bAutoPlay) return;  // the tick reads; the worker reads for itself
+    const std::uint32_t now = m_desktop.TickCount();
+    if (m_bSettling) {
+        if (now - m_dwSettleStart + kSettleMs < kMaxSettleMs)
+            m_timers.SetTimer(kTimerSettle, kSettleMs);  // still moving: wait for it to stop
+        return;
+    }
+    m_bSettling = true;
+    m_dwSettleStart = now;
+    m_bSettleRead = false;
+    m_timers.SetTimer(kTimerSettle, kSettleMs);
+    // A picture that has stood still is read at once; one that keeps changing waits for the
+    // settled read.
+    if (now - m_dwLastReadTick >= kMaxSettleMs) IdleCycle(Cause::FirstChange);
+    else m_bSettleRead = true;
+}
+
+void ControlLoop::OnSettled() {
+    m_timers.KillTimer(kTimerSettle);
+    if (!m_bSettling) return;
+    m_bSettling = false;
+    // Nothing changed after the first read began: what it showed stands.
+    if (!m_bSettleRead && m_desktop.Changes().Serial() == m_readSerial) return;
+    IdleCycle(Cause::Change);
+}
+
+bool ControlLoop::ReadDue(Cause cause) {
+    if (!m_bWatching || cause != Cause::Tick || m_bReadAgain) return true;
+    // A change still settling is read when it has settled.
+    if (m_bSettling) return false;
+    if (m_desktop.Changes().Serial() != m_readSerial) return true;
+    return m_desktop.TickCount() - m_dwLastReadTick >= kSafetyPollMs;
+}
+
+bool ControlLoop::IdleRead(const char* why) {
+    // The serial is taken before the capture: a change during the read is read again.
+    m_readSerial = m_desktop.Changes().Serial();
+    m_dwLastReadTick = m_desktop.TickCount();
+    m_bReadAgain = false;
+    ++m_nIdleReads;
+    LogDebug(LogCategory::Capture, std::string("idle read ") + std::to_string(m_nIdleReads) + ": " + why);
+    m_board.SnapshotMoves();
+    m_board.m_bPlayMoves = false;
+    const bool stepped = m_board.PlayStep(true);
+    if (stepped && m_options.AlwaysHint) {
+        if (!m_board.MovesUnchanged()) {
+            m_board.m_bShowHint = true;
+            m_timers.KillTimer(kTimerHintEnd);
+            m_timers.SetTimer(kTimerHintEnd, PauseMs(m_board) + kHintShowExtraMs);
+        }
+        RefreshBoard();
+    }
+    return stepped;
+}
+
+void ControlLoop::IdleCycle(Cause cause) {
     // A stop key pressed while nothing plays stops nothing later.
     if (!m_bPlaying) m_desktop.TakeGlobalKeyPresses();
     ApplyButtonStates();
@@ -423,25 +514,41 @@ void ControlLoop::OnMonitor() {
     }
     if (!m_game.FindGame()) {
         UpdateTableState();
+        UpdateWatch();
         ApplyButtonStates();
         RefreshBoard();
         return;
     }
     const std::uint32_t sinceAction = m_desktop.TickCount() - m_board.m_dwLastActionTick.load();
     const std::uint32_t wait = std::max(kMonitorPeriodMs, PauseMs(m_board));
-    if (sinceAction > wait) {
-        m_board.SnapshotMoves();
-        m_board.m_bPlayMoves = false;
-        if (m_board.PlayStep(true) && m_options.AlwaysHint) {
-            if (!m_board.MovesUnchanged()) {
-                m_board.m_bShowHint = true;
-                m_timers.KillTimer(kTimerHintEnd);
-                m_timers.SetTimer(kTimerHintEnd, PauseMs(m_board) + kHintShowExtraMs);
-            }
-            RefreshBoard();
+    // After a click the game is left alone for its pause; a change meanwhile stays counted and
+    // the first tick after the pause reads it.
+    bool read = false;
+    if (sinceAction > wait && ReadDue(cause)) {
+        const char* why = !m_bWatching                                  ? "tick"
+                          : cause == Cause::FirstChange                 ? "change"
+                          : cause == Cause::Change                      ? "settled change"
+                          : m_bReadAgain                                ? "new watch"
+                          : m_desktop.Changes().Serial() != m_readSerial ? "unread change"
+                                                                         : "safety poll";
+        const bool stepped = IdleRead(why);
+        read = true;
+        if (cause == Cause::FirstChange && !stepped) {
+            // Perhaps a frame half way through the game's animation: the settled read decides.
+            m_bSettleRead = true;
+            return;
         }
     }
+    if (m_bWatching && !read) {
+        // Nothing on the screen changed that could matter: the signal counts windows that cover,
+        // uncover, move or hide the area as changes too. The window facts stand and nothing is
+        // painted; asking the desktop for them and painting would cost more than anything else
+        // a still table does. Only a status text whose time is up changes.
+        SetStatus(true);
+        return;
+    }
     UpdateTableState();
+    UpdateWatch();
     ApplyButtonStates();
     RefreshBoard();
     MaybeAutoStart();
@@ -453,6 +560,34 @@ void ControlLoop::MaybeAutoStart() {
     m_bAutoStartPending = false;
     LogInfo(LogCategory::AutoPlay, "auto-play starts as the command line asked");
     OnStartStop();
+}
+
+void ControlLoop::UpdateWatch() {
+    WindowId id = kNoWindow;
+    Rect area;
+    const bool tableRead = m_problem == TableProblem::None || m_problem == TableProblem::OwnWindowCovers;
+    // A host that cannot post would never hear of a change: the tick reads then.
+    if (tableRead && m_timers.CanPost() && m_game.GameLocated()) {
+        if (const std::optional<Rect> located = m_game.GameArea()) {
+            id = m_board.m_hGameWnd.load();
+            area = *located;
+        }
+    }
+    if (id == kNoWindow) area = Rect{};
+    if (id == m_watchWindow && area == m_watchArea) return;
+    const bool was = m_bWatching;
+    m_watchWindow = id;
+    m_watchArea = area;
+    m_bWatching = m_desktop.WatchArea(id, area);
+    // What changed between the last read and the new watch went uncounted: read once more.
+    m_bReadAgain = m_bWatching;
+    if (!m_bWatching) {
+        m_bSettling = false;
+        m_timers.KillTimer(kTimerSettle);
+    }
+    if (m_bWatching != was)
+        LogInfo(LogCategory::Capture, m_bWatching ? "the table is read when the game area changes"
+                                                  : "the table is read every 900 ms");
 }
 
 void ControlLoop::OnKeepFront() {

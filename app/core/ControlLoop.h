@@ -1,12 +1,21 @@
 #pragma once
 // The main window's control loop: the six timers, the Start/Stop, Show Hint and Play Hint
-// commands, the button rules, the supervision of the auto-play worker and what the options change
-// at run time. It is a plain class so that its rules run (and are tested) without a window: the
+// commands, the button rules, the supervision of the auto-play worker, what the options change
+// at run time, and reading the table when its picture changes. It is a plain class so that its rules run (and are tested) without a window: the
 // window supplies a timer host and a view, tests supply a fake clock and fakes of both.
 //
 // Threads: every operation runs on the user-interface thread. The only signal from the worker is
 // the board's atomic step counter; the other flags the worker writes are atomics of the board.
+// The desktop's change signal reaches the loop as a timer id posted to the host's thread.
+//
+// Reading on change: while the table is read without a problem and the desktop signals changes
+// of the game area (IDesktop::WatchArea), the idle monitor no longer reads on its 900 ms tick.
+// The first change after a still picture is read at once, and the picture again once it has
+// been still for kSettleMs when more changes followed (ControlLoop.cpp says why); a safety read
+// runs every kSafetyPollMs in case a change went unsignalled. Anywhere else (searching, a problem shown, a desktop or host
+// without the signal) the tick reads as it always did.
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +36,8 @@ enum LoopTimer : int {
     kTimerHintEnd = 4001,     // end of a shown hint
     kTimerMonitor = 4002,     // 900 ms: idle monitor and button states
     kTimerKeepFront = 5023,   // 5000 ms: keeps the game window in front while playing
+    kTimerChange = 4003,      // posted by the desktop's change signal, never set as a timer
+    kTimerSettle = 4004,      // one shot: the game area has been still long enough to read
 };
 
 // Control ids of the main window's picture buttons.
@@ -45,6 +56,11 @@ public:
     virtual ~ITimerHost() = default;
     virtual void SetTimer(int id, std::uint32_t periodMs) = 0;
     virtual void KillTimer(int id) = 0;
+    // Whether Post works. A host without it leaves the loop reading on its clock.
+    virtual bool CanPost() const { return false; }
+    // Calls ControlLoop::OnTimer(id) once on the host's thread, soon; safe from any thread and
+    // never blocks. The loop merges posts itself, so a host may deliver every one.
+    virtual void Post(int id) { (void)id; }
 };
 
 // The board operations of the capture and auto-play layers that the loop calls. The program
@@ -115,10 +131,15 @@ public:
     // the game window and the pointer, and its clock is the loop's clock.
     ControlLoop(CTavrinBoard& board, ProgramOptions& options, IGameAccess& game, IDesktop& desktop,
                 ITimerHost& timers, IControlView& view);
+    // Ends the watch and takes the loop's waker off the desktop's change signal; returns only
+    // when no call of it runs any more.
+    ~ControlLoop();
+    ControlLoop(const ControlLoop&) = delete;
+    ControlLoop& operator=(const ControlLoop&) = delete;
 
     // The loop's part of the window's initialisation: apply the options with the start-up sound,
     // look for the game once and show its status, start the 900 ms and 5000 ms timers, disable
-    // Start/Stop, Show Hint and Play Hint.
+    // Start/Stop, Show Hint and Play Hint, and listen to the desktop's change signal.
     void Start();
 
     void OnStartStop();
@@ -146,6 +167,10 @@ public:
     bool OffersTeach() const { return m_teach.Offered(); }
     const std::string& AdviceText() const { return m_strAdvice; }
     int HintRetries() const { return m_nHintRetries; }
+    // Whether idle reads follow the change signal now (else the 900 ms tick reads).
+    bool ReadsOnChange() const { return m_bWatching; }
+    // Idle reads of the table since Start, for tests and the log.
+    int IdleReads() const { return m_nIdleReads; }
 
 private:
     void OnSupervise();
@@ -154,8 +179,21 @@ private:
     void OnHintEnd();
     void OnMonitor();
     void OnKeepFront();
+    // Why an idle cycle runs: the 900 ms tick, the first change of a still picture, or changes
+    // that have settled.
+    enum class Cause { Tick, FirstChange, Change };
+    void IdleCycle(Cause cause);
+    // Whether this idle cycle reads the table (the pause after a click aside).
+    bool ReadDue(Cause cause);
+    // One idle read; true when the step read the table.
+    bool IdleRead(const char* why);
+    void OnChangeSignal();
+    void OnSettled();
+    // Watches the game area while the table is read without a problem; ends the watch otherwise.
+    void UpdateWatch();
     bool GameWindowGone();
-    void SetStatus();
+    // Shows the status in slot 0; with `onlyWhenChanged` a text already shown is not sent again.
+    void SetStatus(bool onlyWhenChanged = false);
     // Each stops auto-play and answers true when its reason is there.
     bool CheckHold();
     bool CheckPointerTaken();
@@ -195,6 +233,7 @@ private:
     std::string m_strReading;
     std::uint32_t m_dwReadingUntil = 0;
     std::string m_strAdvice;
+    std::string m_shownStatus;  // the text last sent to slot 0
 
     // User-interference test: where the held pointer was last seen and since when it is held.
     Point m_ptLastCursor{};
@@ -202,6 +241,18 @@ private:
     std::uint32_t m_dwLastUpTick = 0;  // the last supervision tick that saw the button up
     bool m_bLastUpSet = false;
     bool m_bHeld = false;
+    // The change signal. m_bWakePosted is the only member another thread touches.
+    std::atomic<bool> m_bWakePosted{false};
+    bool m_bWatching = false;           // the last WatchArea said the area's changes are signalled
+    WindowId m_watchWindow = kNoWindow;  // what was last asked to be watched
+    Rect m_watchArea;
+    bool m_bReadAgain = false;          // a new watch: what changed before it went uncounted
+    bool m_bSettling = false;           // a change waits for the area to be still
+    bool m_bSettleRead = false;         // the settled picture is read whatever the serial says
+    std::uint32_t m_dwSettleStart = 0;  // the first change of the settling picture
+    std::uint64_t m_readSerial = 0;     // the change serial the last idle read saw before it read
+    std::uint32_t m_dwLastReadTick = 0;
+    int m_nIdleReads = 0;
     // The stop key grabbed on the desktop ("" when none could be).
     std::string m_grabbedStopKey;
     bool m_bStopKeyTried = false;

@@ -51,6 +51,21 @@ void SimDesktop::KeepAboveOnTopLocked() {
 }
 
 WindowId SimDesktop::AddWindow(const SimWindowSpec& spec) {
+    const WindowId id = InsertWindow(spec);
+    NotifyStructure();
+    return id;
+}
+
+void SimDesktop::NotifyStructure() {
+    bool watching;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        watching = m_watched != kNoWindow;
+    }
+    if (watching) Changes().Notify();
+}
+
+WindowId SimDesktop::InsertWindow(const SimWindowSpec& spec) {
     std::lock_guard<std::mutex> hold(m_mutex);
     Window w;
     w.info.id = m_nextId++;
@@ -73,10 +88,20 @@ WindowId SimDesktop::AddWindow(const SimWindowSpec& spec) {
 }
 
 void SimDesktop::RemoveWindow(WindowId id) {
-    std::lock_guard<std::mutex> hold(m_mutex);
-    std::erase_if(m_windows, [id](const Window& w) { return w.info.id == id; });
-    if (m_foreground == id) m_foreground = kNoWindow;
-    m_dirty = true;
+    bool lostWatch = false;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        std::erase_if(m_windows, [id](const Window& w) { return w.info.id == id; });
+        if (m_foreground == id) m_foreground = kNoWindow;
+        if (m_watched == id) {  // the watch goes with its window, and the reader is told
+            m_watched = kNoWindow;
+            Changes().SetWatching(false);
+            lostWatch = true;
+        }
+        m_dirty = true;
+    }
+    if (lostWatch) Changes().Notify();
+    NotifyStructure();
 }
 
 void SimDesktop::SetTitle(WindowId id, const std::string& title) {
@@ -85,28 +110,37 @@ void SimDesktop::SetTitle(WindowId id, const std::string& title) {
 }
 
 void SimDesktop::SetVisible(WindowId id, bool visible) {
-    std::lock_guard<std::mutex> hold(m_mutex);
-    if (auto* w = Find(id)) w->info.visible = visible;
-    m_dirty = true;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        if (auto* w = Find(id)) w->info.visible = visible;
+        m_dirty = true;
+    }
+    NotifyStructure();
 }
 
 void SimDesktop::SetMinimised(WindowId id, bool minimised) {
-    std::lock_guard<std::mutex> hold(m_mutex);
-    if (auto* w = Find(id)) w->info.minimised = minimised;
-    m_dirty = true;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        if (auto* w = Find(id)) w->info.minimised = minimised;
+        m_dirty = true;
+    }
+    NotifyStructure();
 }
 
 void SimDesktop::SetRect(WindowId id, const Rect& rect) {
-    std::lock_guard<std::mutex> hold(m_mutex);
-    auto* w = Find(id);
-    if (!w) return;
-    SimImage resized(std::max(0, rect.Width()), std::max(0, rect.Height()), w->fill);
-    for (int y = 0; y < std::min(resized.height, w->pixels.height); ++y)
-        for (int x = 0; x < std::min(resized.width, w->pixels.width); ++x)
-            resized.Set(x, y, w->pixels.At(x, y));
-    w->pixels = std::move(resized);
-    w->info.rect = rect;
-    m_dirty = true;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        auto* w = Find(id);
+        if (!w) return;
+        SimImage resized(std::max(0, rect.Width()), std::max(0, rect.Height()), w->fill);
+        for (int y = 0; y < std::min(resized.height, w->pixels.height); ++y)
+            for (int x = 0; x < std::min(resized.width, w->pixels.width); ++x)
+                resized.Set(x, y, w->pixels.At(x, y));
+        w->pixels = std::move(resized);
+        w->info.rect = rect;
+        m_dirty = true;
+    }
+    NotifyStructure();
 }
 
 void SimDesktop::SetDescendantTitles(WindowId id, std::vector<std::string> titles) {
@@ -115,13 +149,16 @@ void SimDesktop::SetDescendantTitles(WindowId id, std::vector<std::string> title
 }
 
 void SimDesktop::Raise(WindowId id) {
-    std::lock_guard<std::mutex> hold(m_mutex);
-    auto it = std::find_if(m_windows.begin(), m_windows.end(),
-                           [id](const Window& w) { return w.info.id == id; });
-    if (it == m_windows.end()) return;
-    std::rotate(m_windows.begin(), it, it + 1);
-    KeepAboveOnTopLocked();
-    m_dirty = true;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        auto it = std::find_if(m_windows.begin(), m_windows.end(),
+                               [id](const Window& w) { return w.info.id == id; });
+        if (it == m_windows.end()) return;
+        std::rotate(m_windows.begin(), it, it + 1);
+        KeepAboveOnTopLocked();
+        m_dirty = true;
+    }
+    NotifyStructure();
 }
 
 void SimDesktop::SetForeground(WindowId id) {
@@ -130,29 +167,80 @@ void SimDesktop::SetForeground(WindowId id) {
 }
 
 void SimDesktop::SetWindowPixels(WindowId id, const SimImage& image) {
-    std::lock_guard<std::mutex> hold(m_mutex);
-    auto* w = Find(id);
-    if (!w) return;
-    std::fill(w->pixels.px.begin(), w->pixels.px.end(), w->fill);
-    for (int y = 0; y < std::min(image.height, w->pixels.height); ++y)
-        std::copy_n(&image.px[std::size_t(y) * image.width], std::min(image.width, w->pixels.width),
-                    &w->pixels.px[std::size_t(y) * w->pixels.width]);
-    m_dirty = true;
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        auto* w = Find(id);
+        if (!w) return;
+        std::fill(w->pixels.px.begin(), w->pixels.px.end(), w->fill);
+        for (int y = 0; y < std::min(image.height, w->pixels.height); ++y)
+            std::copy_n(&image.px[std::size_t(y) * image.width], std::min(image.width, w->pixels.width),
+                        &w->pixels.px[std::size_t(y) * w->pixels.width]);
+        m_dirty = true;
+        changed = TouchesWatchLocked(id, Rect{0, 0, w->pixels.width, w->pixels.height});
+    }
+    if (changed) Changes().Notify();
 }
 
 void SimDesktop::PaintWindow(WindowId id, int x0, int y0, const SimImage& image) {
-    std::lock_guard<std::mutex> hold(m_mutex);
-    auto* w = Find(id);
-    if (!w) return;
-    for (int y = 0; y < image.height; ++y) {
-        int wy = y0 + y;
-        if (wy < 0 || wy >= w->pixels.height) continue;
-        for (int x = 0; x < image.width; ++x) {
-            int wx = x0 + x;
-            if (wx >= 0 && wx < w->pixels.width) w->pixels.Set(wx, wy, image.At(x, y));
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        auto* w = Find(id);
+        if (!w) return;
+        for (int y = 0; y < image.height; ++y) {
+            int wy = y0 + y;
+            if (wy < 0 || wy >= w->pixels.height) continue;
+            for (int x = 0; x < image.width; ++x) {
+                int wx = x0 + x;
+                if (wx >= 0 && wx < w->pixels.width) w->pixels.Set(wx, wy, image.At(x, y));
+            }
         }
+        m_dirty = true;
+        changed = TouchesWatchLocked(id, Rect{x0, y0, x0 + image.width, y0 + image.height});
     }
-    m_dirty = true;
+    if (changed) Changes().Notify();
+}
+
+bool SimDesktop::TouchesWatchLocked(WindowId id, const Rect& painted) const {
+    if (id != m_watched || m_watched == kNoWindow) return false;
+    const Rect& a = m_watchArea;
+    return painted.left < a.right && a.left < painted.right && painted.top < a.bottom &&
+           a.top < painted.bottom && !painted.IsEmpty();
+}
+
+void SimDesktop::SetChangeSignalAvailable(bool available) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    m_changeSignal = available;
+    if (!available) {
+        m_watched = kNoWindow;
+        Changes().SetWatching(false);
+    }
+}
+
+WindowId SimDesktop::WatchedWindow() {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return m_watched;
+}
+
+Rect SimDesktop::WatchedAreaInWindow() {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return m_watchArea;
+}
+
+bool SimDesktop::WatchArea(WindowId id, const Rect& screenRect) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    m_watched = kNoWindow;
+    m_watchArea = Rect{};
+    Changes().SetWatching(false);
+    const Window* w = Find(id);
+    if (!m_changeSignal || w == nullptr || screenRect.IsEmpty()) return false;
+    Changes().SetWatching(true);
+    const Rect& wr = w->info.rect;
+    m_watched = id;
+    m_watchArea = Rect{screenRect.left - wr.left, screenRect.top - wr.top, screenRect.right - wr.left,
+                       screenRect.bottom - wr.top};
+    return true;
 }
 
 SimImage SimDesktop::WindowPixels(WindowId id) {

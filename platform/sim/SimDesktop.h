@@ -110,6 +110,16 @@ public:
     void SetButtonsSwapped(bool swapped);
     void SetUserPointer(Point p);  // moves the pointer without logging an event
 
+    // Whether the desktop signals changes of a watched area (on unless switched off here, to
+    // stand for a desktop without the facility): paints of the watched window that touch the
+    // area count in Changes(), and so does any window added, removed, shown, hidden, minimised,
+    // moved or raised while a watch holds (it may cover, uncover or move the area), each after
+    // the desktop's lock is released.
+    void SetChangeSignalAvailable(bool available);
+    // The watched window and the area in window coordinates; kNoWindow while nothing is watched.
+    WindowId WatchedWindow();
+    Rect WatchedAreaInWindow();
+
     // Called after each synthesised event, outside the desktop's lock.
     void SetInputHook(std::function<void(const SimEvent&)> hook);
 
@@ -169,6 +179,7 @@ public:
 
     bool GrabGlobalKey(const std::string& keyName) override;
     int TakeGlobalKeyPresses() override;
+    bool WatchArea(WindowId id, const Rect& screenRect) override;
 
 private:
     struct Window {
@@ -180,9 +191,13 @@ private:
     };
 
     Window* Find(WindowId id);  // caller holds m_mutex
+    WindowId InsertWindow(const SimWindowSpec& spec);  // AddWindow without the notice
+    void NotifyStructure();     // counts a change while a watch holds; the lock must be free
     void ComposeLocked();       // rebuilds m_screen when m_dirty
     void KeepAboveOnTopLocked();  // windows kept above go first, each group in its order
     void Log(SimEvent ev);      // takes the lock, then calls the hook outside it
+    // Whether a paint of window `id` over the window rectangle `painted` touches the watched area.
+    bool TouchesWatchLocked(WindowId id, const Rect& painted) const;
 
     mutable std::mutex m_mutex;
     std::vector<Window> m_windows;  // stacking order, topmost first
@@ -205,6 +220,9 @@ private:
     std::recursive_mutex m_problemMutex;
     std::string m_problem;
     bool m_swapped = false;
+    bool m_changeSignal = true;       // under m_mutex
+    WindowId m_watched = kNoWindow;   // under m_mutex
+    Rect m_watchArea;                 // window coordinates, under m_mutex
     std::vector<SimEvent> m_events;
     std::function<void(const SimEvent&)> m_hook;
 

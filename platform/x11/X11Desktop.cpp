@@ -3,12 +3,16 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
 
+#include "log/Log.h"
+#include "platform/x11/DamageWatch.h"
 #include "platform/x11/ErrorTrap.h"
 #include "platform/x11/NormalisedCoords.h"
 #include "platform/x11/ScreenCapture.h"
@@ -48,17 +52,26 @@ int XftDpi(const std::string& resources) {
 }  // namespace
 
 struct X11Desktop::State {
+    std::string displayName;  // as the connection names it, for the damage connection
     std::unique_ptr<XConnection> conn;
     std::unique_ptr<ScreenCapture> capture;
     std::unique_ptr<WindowCapturer> windowCapture;
     bool xtest = false;
     int grabbedKeycode = 0;  // 0: no global key grabbed
+    // The change signal, opened at the first WatchArea; under watchMutex (never the connection's
+    // lock: the damage connection is another one).
+    std::mutex watchMutex;
+    std::unique_ptr<DamageWatch> damage;
+    bool damageTried = false;
+    // Captures taken, counted in the log at debug level so a still table can be seen to cost none.
+    std::atomic<std::uint64_t> captures{0};
 };
 
 std::unique_ptr<X11Desktop> X11Desktop::Open(const std::string& displayName) {
     auto conn = XConnection::Open(displayName);
     if (!conn) return nullptr;
     auto state = std::make_unique<State>();
+    state->displayName = DisplayString(conn->Dpy());
     state->xtest = HasXTest(*conn);
     state->capture = std::make_unique<ScreenCapture>(*conn);
     state->windowCapture = std::make_unique<WindowCapturer>(*conn, *state->capture);
@@ -69,6 +82,10 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const std::string& displayName) {
 X11Desktop::X11Desktop(std::unique_ptr<State> state) : m_state(std::move(state)) {}
 
 X11Desktop::~X11Desktop() {
+    {
+        std::lock_guard<std::mutex> hold(m_state->watchMutex);
+        m_state->damage.reset();  // ends its thread before the signal it counts in goes away
+    }
     auto lock = m_state->conn->Lock();
     m_state->windowCapture.reset();  // undoes its redirects
     m_state->capture.reset();  // detaches the shared-memory segment while the connection is open
@@ -194,6 +211,7 @@ bool X11Desktop::CaptureScreen(const Rect& screenRect, ScreenImage& out) {
     image.depth = m_state->capture->BitsPerPixel();
     image.pixels.assign(std::size_t(pixels) * 4, 0);
     if (!m_state->capture->Capture(screenRect, image)) return false;
+    LogDebug(LogCategory::Platform, "capture " + std::to_string(m_state->captures.fetch_add(1) + 1) + ": screen");
     out = std::move(image);
     return true;
 }
@@ -213,7 +231,10 @@ WindowCapture X11Desktop::CaptureWindow(WindowId id, const Rect& screenRect, Scr
     image.depth = m_state->capture->BitsPerPixel();
     image.pixels.assign(std::size_t(pixels) * 4, 0);
     const WindowCapture result = m_state->windowCapture->Capture(Window(id), screenRect, image);
-    if (result == WindowCapture::Captured) out = std::move(image);
+    if (result == WindowCapture::Captured) {
+        LogDebug(LogCategory::Platform, "capture " + std::to_string(m_state->captures.fetch_add(1) + 1) + ": window");
+        out = std::move(image);
+    }
     return result;
 }
 
@@ -306,6 +327,20 @@ int X11Desktop::TakeGlobalKeyPresses() {
         if (m_state->grabbedKeycode != 0 && int(ev.xkey.keycode) == m_state->grabbedKeycode) ++presses;
     while (XCheckTypedEvent(dpy, KeyRelease, &ev)) {}
     return presses;
+}
+
+bool X11Desktop::WatchArea(WindowId id, const Rect& screenRect) {
+    std::lock_guard<std::mutex> hold(m_state->watchMutex);
+    if (!m_state->damageTried) {
+        m_state->damageTried = true;
+        const char* env = std::getenv("TAVRIN_CHANGE_SIGNAL");
+        if (env != nullptr && std::string(env) == "0")
+            LogInfo(LogCategory::Platform, "change signal: off (TAVRIN_CHANGE_SIGNAL=0); the table is read on a clock");
+        else
+            m_state->damage = DamageWatch::Open(m_state->displayName, Changes());
+    }
+    if (!m_state->damage) return false;
+    return m_state->damage->Watch(Window(id), screenRect) && id != kNoWindow && !screenRect.IsEmpty();
 }
 
 bool X11Desktop::HasWindowManager() {

@@ -78,6 +78,12 @@ class X11Desktop final : public IDesktop {
     bool GrabGlobalKey(const std::string& keyName) override;
     int TakeGlobalKeyPresses() override;
 
+    // --- the change signal ---
+    // XDamage on the window, through a connection and a thread of its own (DamageWatch), opened
+    // at the first call. False where the display has no DAMAGE extension or the environment sets
+    // TAVRIN_CHANGE_SIGNAL=0 (the reader then reads on its clock, as it did before the signal).
+    bool WatchArea(WindowId id, const Rect& screenRect) override;
+
     // --- X11 specifics ---
     // Whether an EWMH window manager answers on the display right now.
     bool HasWindowManager();

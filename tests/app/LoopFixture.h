@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +17,8 @@
 namespace tavrin::test {
 
 // Window timers on the simulated clock. Advance() fires due timers in time order, as a window
-// system would, and leaves the clock at the end of the span.
+// system would, and leaves the clock at the end of the span; posts (from any thread) are handed
+// to the loop first, at the time they are found.
 class FakeTimers final : public ITimerHost {
 public:
     explicit FakeTimers(SimDesktop& desktop) : m_desktop(desktop) {}
@@ -26,6 +29,12 @@ public:
         ++m_starts[id];
     }
     void KillTimer(int id) override { m_timers.erase(id); }
+    bool CanPost() const override { return posting; }
+    void Post(int id) override {
+        std::lock_guard<std::mutex> hold(m_postMutex);
+        m_posted.push_back(id);
+        ++posts;
+    }
 
     bool Running(int id) const { return m_timers.count(id) != 0; }
     std::optional<std::uint32_t> Period(int id) const {
@@ -41,6 +50,7 @@ public:
     void Advance(std::uint32_t ms) {
         const std::uint32_t end = m_desktop.TickCount() + ms;
         for (;;) {
+            DeliverPosted();
             int next = 0;
             std::uint32_t due = end;
             for (const auto& [id, t] : m_timers)
@@ -54,7 +64,23 @@ public:
             m_loop->OnTimer(next);
         }
         m_desktop.Advance(end - m_desktop.TickCount());
+        DeliverPosted();
     }
+
+    void DeliverPosted() {
+        for (;;) {
+            std::vector<int> posted;
+            {
+                std::lock_guard<std::mutex> hold(m_postMutex);
+                posted.swap(m_posted);
+            }
+            if (posted.empty()) return;
+            for (int id : posted) m_loop->OnTimer(id);
+        }
+    }
+
+    bool posting = true;     // a host that can post (the program's window can)
+    std::atomic<int> posts{0};
 
 private:
     struct Timer {
@@ -65,6 +91,8 @@ private:
     ControlLoop* m_loop = nullptr;
     std::map<int, Timer> m_timers;
     std::map<int, int> m_starts;
+    std::mutex m_postMutex;
+    std::vector<int> m_posted;
 };
 
 // FindGame finds `gameWindow` while it exists on the desktop; ReadGameLocked reports the table
@@ -100,10 +128,12 @@ public:
     // Like the real locate: the anchor is lost while the table is not seen, and the board's
     // table flags keep their last values.
     bool GameLocated() override { return located; }
+    std::optional<Rect> GameArea() override { return located ? area : std::nullopt; }
 
     WindowId gameWindow = kNoWindow;
     bool onTable = true;
     bool located = true;
+    std::optional<Rect> area;  // the located game area; none leaves the loop reading on its tick
     int finds = 0;
     int reads = 0;
 

@@ -113,6 +113,52 @@ TEST_F(WorkerFixture, PacesStepsByTwiceTheCycle) {
     }
 }
 
+// A step that clicks, and a game that repaints after the click or not.
+class ClickThenRepaintPlayer : public ScriptedPlayer {
+public:
+    using ScriptedPlayer::ScriptedPlayer;
+    bool PlayStep(CTavrinBoard& board, bool read) override {
+        ScriptedPlayer::PlayStep(board, read);
+        {
+            std::lock_guard<std::recursive_mutex> hold(board.m_lock);
+            board.m_arrMoves = {Move(10, 20, 30, 40)};
+        }
+        board.m_dwLastActionTick = desktop.TickCount();
+        if (gameRepaints) desktop.PaintWindow(game, 10, 10, SimImage(2, 2, 0x00FFFFFF));
+        return true;
+    }
+    WindowId game = kNoWindow;
+    bool gameRepaints = false;
+};
+
+TEST_F(WorkerFixture, AStepAfterAClickStartsFromTheGamesRepaint) {
+    auto& player = Install<ClickThenRepaintPlayer>(desktop);
+    player.game = desktop.AddWindow(MakeWindowSpec("Chromium", "game", {0, 0, 800, 600}));
+    player.stepMs = 300;
+    player.pauseMs = 10;
+    board.m_nCycleMs = 1000;
+    struct Case {
+        bool watched;
+        bool repaints;
+        std::uint32_t interval;
+    } cases[] = {
+        {true, true, 2000},         // the game answered the click: the pace alone
+        {true, false, 2000 + 600},  // no repaint yet: the step waits for one, at most 600 ms
+        {false, false, 2000},       // nothing to wait for without the change signal
+    };
+    for (const Case& c : cases) {
+        desktop.WatchArea(c.watched ? player.game : kNoWindow, {0, 0, 800, 600});
+        player.gameRepaints = c.repaints;
+        player.starts.clear();
+        board.StartPlayThread();
+        ASSERT_TRUE(Eventually([&] { return player.Starts().size() >= 4; }));
+        board.StopPlayThread(true);
+        const auto starts = player.Starts();
+        for (std::size_t i = 1; i < starts.size(); ++i)
+            EXPECT_EQ(starts[i] - starts[i - 1], c.interval) << c.watched << c.repaints << " step " << i;
+    }
+}
+
 TEST_F(WorkerFixture, ReReadsAfterThePauseOnlyAtPeriodsOf15sOrMore) {
     // A window without the game: every read locates in vain, taking one window snapshot each.
     desktop.AddWindow(MakeWindowSpec("Chromium", "page", {0, 0, 800, 600}));

@@ -235,8 +235,17 @@ void TestDisplay::SetTitle(WindowId id, const std::string& utf8) {
 
 void TestDisplay::ShowPixels(WindowId id, int width, int height,
                              const std::vector<std::uint32_t>& rgb) {
+    const std::uint64_t background = PrepareBackground(id, width, height, rgb);
+    if (background == 0) return;
+    ShowBackground(id, background);
+    XFreePixmap(m_impl->dpy, Pixmap(background));  // the window keeps its own reference
+    XSync(m_impl->dpy, False);
+}
+
+std::uint64_t TestDisplay::PrepareBackground(WindowId id, int width, int height,
+                                             const std::vector<std::uint32_t>& rgb) {
     Impl& d = *m_impl;
-    if (width <= 0 || height <= 0 || rgb.size() < std::size_t(width) * height) return;
+    if (width <= 0 || height <= 0 || rgb.size() < std::size_t(width) * height) return 0;
     const int depth = DefaultDepth(d.dpy, d.screen);
     Pixmap pixmap =
         XCreatePixmap(d.dpy, Window(id), unsigned(width), unsigned(height), unsigned(depth));
@@ -266,9 +275,21 @@ void TestDisplay::ShowPixels(WindowId id, int width, int height,
     image->data = nullptr;  // owned by `storage`
     XDestroyImage(image);
     XFreeGC(d.dpy, gc);
-    XSetWindowBackgroundPixmap(d.dpy, Window(id), pixmap);
-    XFreePixmap(d.dpy, pixmap);  // the window keeps its own reference
+    XSync(d.dpy, False);
+    return pixmap;
+}
+
+void TestDisplay::ShowBackground(WindowId id, std::uint64_t background) {
+    Impl& d = *m_impl;
+    XSetWindowBackgroundPixmap(d.dpy, Window(id), Pixmap(background));
     XClearWindow(d.dpy, Window(id));
+    XSync(d.dpy, False);
+}
+
+void TestDisplay::Repaint(WindowId id, const Rect& r) {
+    Impl& d = *m_impl;
+    if (r.IsEmpty()) return;
+    XClearArea(d.dpy, Window(id), r.left, r.top, unsigned(r.Width()), unsigned(r.Height()), False);
     XSync(d.dpy, False);
 }
 

@@ -64,6 +64,16 @@ class TestDisplay {
     // server repaints it by itself whenever the window is exposed.
     void ShowPixels(WindowId id, int width, int height, const std::vector<std::uint32_t>& rgb);
 
+    // The same in two steps, so that a benchmark can switch pictures in one quick request: the
+    // image goes to the server once as a background (an id for ShowBackground; 0 when refused),
+    // and ShowBackground puts one on the window and repaints it, waiting for the server.
+    std::uint64_t PrepareBackground(WindowId id, int width, int height, const std::vector<std::uint32_t>& rgb);
+    void ShowBackground(WindowId id, std::uint64_t background);
+
+    // Repaints a rectangle of the window (window coordinates) from its background, as an
+    // application redrawing part of itself does; the server reports it as damage of that part.
+    void Repaint(WindowId id, const Rect& windowRect);
+
     // Button presses the window received since the last call, waiting up to `wait` for the first.
     std::vector<ReceivedPress> TakeButtonPresses(WindowId id, std::chrono::milliseconds wait);
 
