@@ -63,6 +63,9 @@ public:
     // Counts the pictures of the output that differed from the one before (a PipeWire frame
     // arriving; a screencopy whose damage was not empty). Read from any thread.
     virtual std::uint64_t FrameSerial() = 0;
+    // Whether pictures arrive by themselves as the output changes (a stream), so that watching
+    // FrameSerial tells a change without copying; false for a backend that copies on request.
+    virtual bool PushesFrames() const { return false; }
 
     // Pointer input at an output pixel. False with `error` set when the position is outside the
     // output or the compositor refused it; nothing is sent then.

@@ -1,6 +1,7 @@
 #include "platform/wayland/WaylandDesktop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -35,6 +36,50 @@ const std::uint8_t* PixelAt(const ScreenImage& img, int x, int y) {
 
 WaylandDesktop::WaylandDesktop(std::unique_ptr<IScreenBackend> backend, IClock& clock)
     : m_backend(std::move(backend)), m_clock(clock) {}
+
+WaylandDesktop::~WaylandDesktop() { StopWatcher(); }
+
+void WaylandDesktop::StopWatcher() {
+    if (!m_watcher.joinable()) return;
+    {
+        std::lock_guard<std::mutex> hold(m_watchMutex);
+        m_watchStop = true;
+    }
+    m_watchWake.notify_all();
+    m_watcher.join();
+    m_watchStop = false;
+}
+
+bool WaylandDesktop::WatchArea(WindowId id, const Rect& screenRect) {
+    const bool can = id == kOutputWindow && !screenRect.IsEmpty() && m_backend->PushesFrames() &&
+                     IsWindow(kOutputWindow);
+    if (!can) {
+        Changes().SetWatching(false);
+        StopWatcher();
+        return false;
+    }
+    Changes().SetWatching(true);
+    if (m_watcher.joinable()) return true;
+    // Taken here, not in the thread: a frame that comes after WatchArea returns must count.
+    const std::uint64_t first = m_backend->FrameSerial();
+    m_watcher = std::thread([this, first] {
+        // A frame a little over a 60 Hz period old is seen: polling an atomic counter costs
+        // nothing next to a read, and the backend's own thread is never held up by a waker.
+        constexpr auto kPeriod = std::chrono::milliseconds(8);
+        std::uint64_t seen = first;
+        std::unique_lock<std::mutex> lock(m_watchMutex);
+        while (!m_watchWake.wait_for(lock, kPeriod, [this] { return m_watchStop; })) {
+            const std::uint64_t now = m_backend->FrameSerial();
+            if (now == seen) continue;
+            const std::uint64_t grown = now > seen ? now - seen : 1;
+            seen = now;
+            lock.unlock();
+            Changes().Notify(grown);
+            lock.lock();
+        }
+    });
+    return true;
+}
 
 bool WaylandDesktop::Start(std::uint32_t timeoutMs, std::string& error) {
     std::lock_guard<std::recursive_mutex> hold(m_mutex);

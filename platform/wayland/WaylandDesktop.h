@@ -19,8 +19,10 @@
 // the other desktops; the members here are guarded by one mutex all the same, since the
 // control loop's pointer checks and the worker's clicks may overlap.
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <thread>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -75,6 +77,11 @@ public:
     bool ButtonsSwapped() override { return false; }
     bool IsCtrlDown() override { return false; }
     bool PointerTakenByUser() override;
+    // Where pictures arrive by themselves, every new one counts as a change of the watched area
+    // (changes elsewhere on the output are false alarms the change signal allows); a backend that
+    // copies on request cannot tell a change without copying, and the reader reads on a clock.
+    bool WatchArea(WindowId id, const Rect& screenRect) override;
+    ~WaylandDesktop() override;
     // Why nothing can be read: the backend's start error, or an output scale other than 1.
     std::string Problem() override;
 
@@ -94,6 +101,12 @@ private:
     std::deque<Picture> m_read;          // the newest captures, newest first
     std::optional<Point> m_lastSet;      // where the program last put the pointer
     std::uint32_t m_lastSetTick = 0;
+    void StopWatcher();
+    // The watcher: a thread that turns FrameSerial's growth into the change signal.
+    std::thread m_watcher;
+    std::mutex m_watchMutex;
+    std::condition_variable m_watchWake;
+    bool m_watchStop = false;  // under m_watchMutex
     std::string m_startError;            // the backend's reason while it is not started
     std::string m_lastError;             // logged once until another error or a success
 };

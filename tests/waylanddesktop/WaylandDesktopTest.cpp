@@ -3,7 +3,10 @@
 // pointer the user takes back.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,8 @@ public:
     bool startOk = true;
     std::optional<Point> cursor;
     Rect overlay;  // painted grey while not empty
+    std::atomic<std::uint64_t> frames{1};
+    bool pushes = false;
     std::vector<std::string> sent;
 
     static std::uint32_t Pattern(int x, int y) { return static_cast<std::uint32_t>((x * 7 + y * 13) & 0xff) * 0x010101u ^ (x << 8); }
@@ -55,7 +60,8 @@ public:
             }
         return true;
     }
-    std::uint64_t FrameSerial() override { return 1; }
+    std::uint64_t FrameSerial() override { return frames.load(); }
+    bool PushesFrames() const override { return pushes; }
     bool MovePointer(double x, double y, std::string& error) override {
         if (x < 0 || y < 0 || x >= size.width || y >= size.height) {
             error = "Invalid position";
@@ -191,6 +197,24 @@ TEST_F(WaylandDesktopTest, WithoutCursorReportsNothingIsTaken) {
     clock.Advance(1000);
     EXPECT_FALSE(desktop->PointerTakenByUser());
     EXPECT_EQ(desktop->PointerPosition(), (Point{50, 60}));  // where the program put it
+}
+
+TEST_F(WaylandDesktopTest, NewFramesOfAStreamAreTheChangeSignal) {
+    StartDesktop();
+    const Rect area{100, 100, 610, 600};
+    EXPECT_FALSE(desktop->WatchArea(kOutputWindow, area));  // copies on request: no signal
+    EXPECT_FALSE(desktop->Changes().Watching());
+    backend->pushes = true;
+    EXPECT_FALSE(desktop->WatchArea(kOutputWindow + 1, area));
+    ASSERT_TRUE(desktop->WatchArea(kOutputWindow, area));
+    EXPECT_TRUE(desktop->Changes().Watching());
+    const std::uint64_t before = desktop->Changes().Serial();
+    backend->frames += 3;  // three frames since the last look
+    for (int i = 0; i < 500 && desktop->Changes().Serial() == before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(desktop->Changes().Serial(), before + 3);
+    EXPECT_FALSE(desktop->WatchArea(kNoWindow, area));  // the watch ends, its thread with it
+    EXPECT_FALSE(desktop->Changes().Watching());
 }
 
 }  // namespace
