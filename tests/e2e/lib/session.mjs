@@ -170,8 +170,11 @@ export class Session {
         btn = { x: g.x + (77 + 71 / 2) * 1.5, y: g.y + (147 + 18 / 2) * 1.625, how: 'dialog units' };
       }
       this.log(`Start at (${Math.round(btn.x)}, ${Math.round(btn.y)}) by ${btn.how}`);
-      this.desktop.click(btn.x, btn.y);
-      this.desktop.move(btn.x, btn.y + 200); // off the button, so its face is not the hover face
+      // Off the button after the click, so its face is not the hover face. Both go in one xdotool
+      // command: the program clicks the game within moments of Start, and a move sent on its own
+      // could land between its move to a button and its press there, sending that press astray.
+      const [x, y] = [Math.round(btn.x), Math.round(btn.y)];
+      this.desktop.xdotool('mousemove', x, y, 'click', 1, 'mousemove', x, y + 200);
       for (let i = 0; i < 8; i += 1) {
         await sleep(250);
         if (this.findFace(STOP_FACES)) return;
