@@ -1,6 +1,7 @@
 // One read-advise-click step: read the table, plan the bet or the move as clicks, and click them
 // when the step may.
 
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 
@@ -11,6 +12,17 @@
 #include "platform/Input.h"
 
 namespace tavrin {
+
+namespace {
+
+// How long the pointer stays on a clicked point after the release before it goes back to where
+// the user left it. A browser on X11 that sees the pointer leave its window a few milliseconds
+// after a release sometimes drops that click (measured with Chromium on a loaded machine: 3 ms
+// lost a click in about one series of eleven in five, 60 ms none in fourteen), and a lost bet
+// click leaves a wrong bet on the table.
+constexpr std::uint32_t kStayAfterReleaseMs = 60;
+
+}  // namespace
 
 void AutoPlayer::PlanBet(CTavrinBoard& b) {
     auto& moves = b.m_arrMoves;
@@ -101,11 +113,11 @@ void AutoPlayer::ClickMoves(CTavrinBoard& b) {
     }
     IClock& clock = b.Clock();
     // Moved to twice before the press and once more before the release, 10 ms to settle, 6 ms
-    // held, 3 ms before the pointer goes back.
+    // held, then kStayAfterReleaseMs before the pointer goes back.
     ClickSpec spec;
     spec.beforePressMs = 10;
     spec.holdMs = 6;
-    spec.beforeRestoreMs = 3;
+    spec.beforeRestoreMs = kStayAfterReleaseMs;
     spec.repeatMove = true;
     for (const Move& move : plan) {
         {

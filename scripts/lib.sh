@@ -58,36 +58,70 @@ configure_and_build() {
 }
 
 # start_display: a private Xvfb with openbox as the window manager; stopped when the script exits.
-# Sets DISPLAY. A display that is already set is left alone unless TAVRIN_OWN_DISPLAY=1.
+# Sets DISPLAY. Returns only once openbox manages the screen (dies otherwise): a window mapped
+# before that would never get a frame or the focus.
 TAVRIN_BG_PIDS=()
 stop_display() {
     local pid
     for pid in "${TAVRIN_BG_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     TAVRIN_BG_PIDS=()
 }
-# start_xvfb FIRST: a private 1920x1080 Xvfb on the first free display number from FIRST on,
-# stopped when the script exits; sets XVFB_DISPLAY (":N").
+# start_xvfb FIRST: a private 1920x1080 Xvfb on the first display number from FIRST that it can
+# claim, stopped when the script exits; sets XVFB_DISPLAY (":N"). Xvfb reports its number
+# (-displayfd) only once it accepts connections, and exits without reporting when another server
+# holds the number, so two scripts racing for one number never share a display.
 start_xvfb() {
-    local n="$1" i
-    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -ac >/dev/null 2>&1 &
-    TAVRIN_BG_PIDS+=($!)
+    local n="$1" i pid ready
+    ready="$(mktemp)"
     trap stop_display EXIT
-    for i in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
-    [ -e "/tmp/.X11-unix/X$n" ] || die "Xvfb did not start on :$n"
-    XVFB_DISPLAY=":$n"
+    for ((; n < $1 + 60; n++)); do
+        { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
+        : >"$ready"
+        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -ac -displayfd 3 3>"$ready" >/dev/null 2>&1 &
+        pid=$!
+        for i in $(seq 1 1200); do
+            [ -s "$ready" ] && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        if [ "$(cat "$ready")" = "$n" ] && kill -0 "$pid" 2>/dev/null; then
+            TAVRIN_BG_PIDS+=("$pid")
+            rm -f "$ready"
+            XVFB_DISPLAY=":$n"
+            return 0
+        fi
+        kill "$pid" 2>/dev/null || true
+    done
+    rm -f "$ready"
+    die "no Xvfb could be started on a display from :$1 to :$((n - 1))"
+}
+
+# openbox on DISPLAY, up to three starts: one that exits before it manages the screen is started
+# again; a manager that never comes up is an error.
+start_openbox() {
+    local attempt i pid
+    for attempt in 1 2 3; do
+        openbox --sm-disable >/dev/null 2>&1 &
+        pid=$!
+        for i in $(seq 1 1200); do
+            kill -0 "$pid" 2>/dev/null || break
+            if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+                sleep 0.2
+                if kill -0 "$pid" 2>/dev/null; then TAVRIN_BG_PIDS+=("$pid"); return 0; fi
+                break
+            fi
+            sleep 0.05
+        done
+        kill "$pid" 2>/dev/null || true
+        log "openbox on $DISPLAY did not come up (attempt $attempt)"
+    done
+    die "openbox would not start on $DISPLAY"
 }
 
 start_display() {
-    local i
     start_xvfb 90
     export DISPLAY="$XVFB_DISPLAY"
-    openbox >/dev/null 2>&1 &
-    TAVRIN_BG_PIDS+=($!)
-    for i in $(seq 1 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.05
-    done
+    start_openbox
 }
 
 # start_weston: a Wayland session for tests: a private Xvfb hosting a nested weston with XWayland
@@ -112,6 +146,14 @@ start_weston() {
         sleep 0.05
     done
     [ -n "$WESTON_X_DISPLAY" ] || die "weston did not start XWayland (log: $WESTON_RUNTIME_DIR/weston.log)"
+    # weston starts XWayland and its window manager with the first X client; one mapped while they
+    # start is placed by weston itself (where X does not say). This first client waits for both.
+    for i in $(seq 1 1200); do
+        DISPLAY="$WESTON_X_DISPLAY" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+    DISPLAY="$WESTON_X_DISPLAY" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
+        || die "weston's X window manager did not start (log: $WESTON_RUNTIME_DIR/weston.log)"
     export WESTON_X_DISPLAY WESTON_WAYLAND_DISPLAY WESTON_RUNTIME_DIR
 }
 

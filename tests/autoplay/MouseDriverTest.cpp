@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "autoplay/AutoPlayer.h"
+#include "autoplay/Moves.h"
 #include "capture/GameScreen.h"
 #include "platform/sim/SimDesktop.h"
 
@@ -86,6 +87,26 @@ TEST_F(DriverFixture, ClickAtClicksAtToScreenAndRestoresTheCursor) {
     EXPECT_EQ(ev[3].pos, (Point{7, 9}));
     EXPECT_FALSE(board.m_bShowMessage);
     EXPECT_FALSE(desktop.SyntheticButtonDown(MouseButton::Left));
+}
+
+TEST_F(DriverFixture, PlannedClicksKeepThePointerOnTheButtonAWhileAfterTheRelease) {
+    // A browser that sees the pointer leave its window right after a release may drop the click,
+    // and a dropped bet click leaves a wrong bet.
+    desktop.SetUserPointer({7, 9});
+    board.m_arrMoves = {moves::BetDown(), moves::BetUp(), moves::Deal()};
+    AutoPlayer::ClickMoves(board);
+    const auto ev = desktop.Events();
+    int ups = 0;
+    for (std::size_t i = 0; i < ev.size(); ++i) {
+        if (ev[i].kind != SimEventKind::ButtonUp) continue;
+        ++ups;
+        std::size_t j = i + 1;
+        while (j < ev.size() && ev[j].pos == ev[i].pos) ++j;
+        ASSERT_LT(j, ev.size()) << "the pointer goes back after click " << ups;
+        EXPECT_GE(ev[j].time - ev[i].time, 50u) << "click " << ups;
+    }
+    EXPECT_EQ(ups, 3);
+    EXPECT_EQ(desktop.PointerPosition(), (Point{7, 9}));
 }
 
 }  // namespace

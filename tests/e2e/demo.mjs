@@ -9,7 +9,9 @@
 // table, opens it in Chromium, starts the program beside it with the test settings (Bet Value
 // 15, Card Count off, Up Your Sleeve on, fast pace), presses Start, lets it play the given
 // number of hands, prints one line per hand and a verdict of the plan check, writes a picture of
-// the desktop, and closes the program with Esc. Exit status 0 when all that worked.
+// the desktop, and closes the program with Esc. Exit status 0 when the program played every hand
+// as planned; otherwise the message names the step that failed, and a picture of the desktop then
+// goes to failure.png beside the screenshot (the program's output to program.log there).
 
 import fs from 'node:fs';
 import path from 'node:path';
@@ -31,14 +33,21 @@ const { judgeLog } = await import(path.join(ROOT, 'practice/js/judge.mjs'));
 const cards = (list) => list.map(cardText).join(' ');
 
 const session = new Session({ program, artifacts: path.dirname(shotFile), log: (...a) => console.log('[demo]', ...a) });
+// The step under way, named in the failure message.
+let step = 'opening the practice table in the browser';
 let ok = false;
 try {
   await session.open({ query: 'hands=10&result=1600&badge=3000', useDisplay: args.display ?? null });
+  step = 'starting the program';
   await session.startProgram();
+  step = 'pressing Start';
   await session.pressStart();
+  step = `playing ${hands} hands`;
   await session.waitForPlay(`${hands} hands`, (s) => s.hands > hands || (s.hands === hands && s.screen === 'betting'), 15 * 60000);
+  step = 'writing the desktop picture';
   fs.mkdirSync(path.dirname(shotFile), { recursive: true });
   session.screenshot(shotFile);
+  step = 'judging the hands';
   const log = await session.handLog();
   console.log('');
   console.log('Hands played by the program:');
@@ -58,11 +67,20 @@ try {
       ? `Plan check: ${verdict.violations.length} problems\n  ${verdict.violations.join('\n  ')}`
       : `Plan check: all ${verdict.actions} decisions and ${verdict.hands} bets as planned, no click missed`,
   );
-  console.log(`Desktop picture: ${shotFile}`);
-  await session.escAndExit();
-  ok = verdict.violations.length === 0;
+  if (verdict.violations.length) throw new Error('the program did not play as planned');
+  ok = true;
+  // The demo is judged by its play; closing with Esc is the end-to-end tests' to check, so a close
+  // that fails here is said and the program ended otherwise.
+  step = 'closing the program with Esc';
+  await session.escAndExit().catch((e) => console.log(`[demo] note: Esc did not close the program (${e.message}); it is ended instead`));
 } catch (e) {
-  console.error(`demo failed: ${e.stack ?? e}`);
+  console.error(`demo failed while ${step}: ${e.stack ?? e}`);
+  try {
+    session.screenshot(path.join(path.dirname(shotFile), 'failure.png'));
+    console.error(`the desktop then: ${path.join(path.dirname(shotFile), 'failure.png')}`);
+  } catch {
+    // no display left to picture
+  }
 } finally {
   await session.close();
 }

@@ -11,8 +11,9 @@
 //   plan throughout.
 // weston: on the XWayland display of a weston nested in a private Xvfb, Chromium started with
 //   --ozone-platform=x11 in a Wayland session; the program must play 10 hands with no wrong
-//   action. The root window of XWayland cannot be copied: the test finds the program's Start on
-//   weston's output (the host display) and presses it with weston's pointer.
+//   action. The root window of XWayland cannot be copied: the test finds the program's Start in
+//   the program window's own picture and presses it with XTest on XWayland's display, without
+//   weston's pointer.
 //
 // Exits 77 (skipped) while the program is not built, and the weston case while weston or
 // Xwayland is not installed. Prints "N passed, N failed" at the end.
@@ -23,7 +24,8 @@ import path from 'node:path';
 import { spawn, spawnSync, execFileSync } from 'node:child_process';
 import { CHROMIUM, CHROMIUM_FLAGS } from './lib/browser.mjs';
 import { runCase, ROOT, DEFAULT_SETTINGS, sleep, waitFor, encodePng } from './lib/session.mjs';
-import { Desktop, decodeXwd, readBmp, findTemplate } from './lib/x11.mjs';
+import { Desktop, decodeXwd } from './lib/x11.mjs';
+import { startXvfb } from './lib/display.mjs';
 
 const SKIP = 77;
 const args = Object.fromEntries(
@@ -116,19 +118,11 @@ async function caseCovered(session) {
   await session.escAndExit();
 }
 
-/** weston with XWayland, nested in a private Xvfb: { env, display, stop() }. */
+/** weston with XWayland, nested in a private Xvfb: { env, display, host, stop() }. */
 async function startWeston() {
   const runtime = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrin-e2e-weston-'));
   fs.chmodSync(runtime, 0o700);
-  let host = null;
-  for (let n = 170; n < 230 && !host; n += 1) {
-    if (fs.existsSync(`/tmp/.X11-unix/X${n}`) || fs.existsSync(`/tmp/.X${n}-lock`)) continue;
-    const p = spawn('Xvfb', [`:${n}`, '-screen', '0', '1920x1080x24', '-nolisten', 'tcp', '-ac'], { stdio: 'ignore' });
-    for (let i = 0; i < 100 && !fs.existsSync(`/tmp/.X11-unix/X${n}`); i += 1) await sleep(50);
-    if (fs.existsSync(`/tmp/.X11-unix/X${n}`)) host = { p, display: `:${n}` };
-    else p.kill('SIGTERM');
-  }
-  if (!host) throw new Error('no free display for the weston host');
+  const host = await startXvfb({ first: 170 });
   const socket = `tavrin-e2e-${process.pid}`;
   const logFile = path.join(runtime, 'weston.log');
   const weston = spawn(
@@ -136,25 +130,44 @@ async function startWeston() {
     ['--backend=x11-backend.so', '--xwayland', '--idle-time=0', `--socket=${socket}`, '--width=1920', '--height=1080', `--log=${logFile}`],
     { env: { ...process.env, DISPLAY: host.display, XDG_RUNTIME_DIR: runtime }, stdio: 'ignore' },
   );
-  const display = await waitFor(
-    'XWayland',
-    () => (fs.existsSync(logFile) ? (fs.readFileSync(logFile, 'utf8').match(/xserver listening on display (:\d+)/) ?? [])[1] : null),
-    20000,
-    100,
-  );
-  const env = { ...process.env, DISPLAY: display, WAYLAND_DISPLAY: socket, XDG_RUNTIME_DIR: runtime, XDG_SESSION_TYPE: 'wayland' };
-  return {
-    env,
-    display,
-    host: host.display,
-    async stop() {
-      for (const p of [weston, host.p]) {
-        if (p.exitCode === null && p.signalCode === null) p.kill('SIGTERM');
-      }
-      await sleep(500);
-      fs.rmSync(runtime, { recursive: true, force: true });
-    },
+  const stop = async () => {
+    for (const p of [weston, host.process]) {
+      if (p.exitCode === null && p.signalCode === null) p.kill('SIGTERM');
+    }
+    await sleep(500);
+    fs.rmSync(runtime, { recursive: true, force: true });
   };
+  try {
+    const display = await waitFor(
+      'XWayland',
+      () => (fs.existsSync(logFile) ? (fs.readFileSync(logFile, 'utf8').match(/xserver listening on display (:\d+)/) ?? [])[1] : null),
+      60000,
+      100,
+    );
+    const env = { ...process.env, DISPLAY: display, WAYLAND_DISPLAY: socket, XDG_RUNTIME_DIR: runtime, XDG_SESSION_TYPE: 'wayland' };
+    // weston starts XWayland and its window manager with the first X client, and places a window
+    // mapped while they start by itself (not where X says). This first client waits for both.
+    await waitFor(
+      "weston's X window manager",
+      () => /window id/.test(spawnSync('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env, encoding: 'utf8', timeout: 10000 }).stdout ?? ''),
+      60000,
+      100,
+    );
+    return { env, display, host: host.display, stop };
+  } catch (e) {
+    await stop();
+    throw e;
+  }
+}
+
+/**
+ * A window's contents on XWayland's screen, where X puts them ({ x, y, width, height }): xdotool's
+ * geometry counts the window's offset inside weston's frame twice.
+ */
+function xGeometry(env, id) {
+  const out = execFileSync('xwininfo', ['-id', String(id)], { env, encoding: 'utf8', timeout: 15000 });
+  const n = (label) => Number((out.match(new RegExp(`${label}:\\s*(-?\\d+)`)) ?? [])[1]);
+  return { x: n('Absolute upper-left X'), y: n('Absolute upper-left Y'), width: n('Width'), height: n('Height') };
 }
 
 /** Screen captures made of one window's own picture (xwd -id): XWayland's root reads nothing. */
@@ -174,17 +187,6 @@ function perWindowCapture(session) {
   };
 }
 
-/** The centre of the first of the program's button faces that weston's output shows, or null. */
-function findOnOutput(host, ids) {
-  const shot = host.capture();
-  for (const id of ids) {
-    const face = readBmp(path.join(ROOT, 'res/bitmaps', `${id}.bmp`));
-    const at = findTemplate(shot, face, { x: 0, y: 0, width: shot.width, height: shot.height });
-    if (at) return { x: at.x + face.width / 2, y: at.y + face.height / 2 };
-  }
-  return null;
-}
-
 async function caseWeston(session) {
   const weston = await startWeston();
   session.weston = weston;
@@ -202,40 +204,18 @@ async function caseWeston(session) {
   session.env = { ...weston.env, XDG_STATE_HOME: stateHome };
   session.desktop.env = weston.env;
   session.desktop.capture = perWindowCapture(session);
+  session.desktop.geometry = (id) => xGeometry(weston.env, id);
   await session.startProgram(['-geometry', '+1250+60']);
-  // weston takes no activation request from an X client, so the program may lie under the
-  // browser. Start is pressed the way the session's user presses it: with weston's own pointer
-  // (the host display's), at the place weston shows the button on its output.
-  const hostEnv = { ...process.env, DISPLAY: weston.host };
-  const host = new Desktop(hostEnv);
-  let started = false;
-  for (let attempt = 0; attempt < 6 && !started; attempt += 1) {
-    const btn = findOnOutput(host, [56, 54, 55]);
-    if (!btn) {
-      fs.writeFileSync(path.join(artifacts, 'weston-output.png'), encodePng(host.capture()));
-      throw new Error('weston shows no Start button of the program');
-    }
-    log(`Start at (${btn.x}, ${btn.y}) on weston's output`);
-    // weston follows the host pointer only by its motion events: a move onto the very point the
-    // pointer already has makes none, and the press then lands where weston last saw it. So two
-    // moves first, then the click.
-    host.move(btn.x - 8, btn.y - 8);
-    await sleep(150);
-    host.move(btn.x, btn.y);
-    await sleep(150);
-    host.click(btn.x, btn.y);
-    host.move(btn.x, btn.y + 200);
-    // The program brings the browser up before each step, and weston then shows it over the
-    // program's button: the program's log says whether the press took.
-    for (let i = 0; i < 40 && !started; i += 1) {
-      await sleep(250);
-      started = programLog(stateHome).includes('status: Playing');
-    }
-    if (!started) log('Start did not take yet');
-  }
-  if (!started) {
-    fs.writeFileSync(path.join(artifacts, 'weston-output.png'), encodePng(host.capture()));
-    throw new Error('the program did not start auto-play');
+  // Start is pressed from the X side, with XTest on XWayland's display, as the program makes its
+  // own clicks: weston takes no activation request from an X client and its pointer follows the
+  // host's only when it sees host motion, so neither can be relied on. The program's window lies
+  // beside the browser, so the press lands on it wherever each sits in weston's stack.
+  try {
+    await session.pressStart();
+  } catch (e) {
+    // What weston shows, for the failure's reader.
+    fs.writeFileSync(path.join(artifacts, 'weston-output.png'), encodePng(new Desktop({ ...process.env, DISPLAY: weston.host }).capture()));
+    throw e;
   }
   await session.waitForPlay('10 hands', (s) => s.hands >= 10, 10 * 60000);
   await judge(session);

@@ -107,6 +107,13 @@ export class Session {
     const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal, at: Date.now() })));
     this.program = { child, dir, exited };
     [this.win] = await waitFor('the program window', () => this.desktop.someWindows('^Tavrin'), 20000);
+    if (this.display) {
+      // On the display of this run a manager runs (display.mjs): one that does not take the window
+      // is a fault here, not a mystery at Esc minutes later.
+      await waitFor('the window manager to manage the program window', () => this.managed(), 20000).catch((e) => {
+        throw new Error(`${e.message}${this.displayProblem()}`);
+      });
+    }
     this.desktop.run('xdotool', ['windowmove', String(this.win), '1180', '40'], { allowFail: true });
     this.log(`program window ${this.win}`);
     // The program makes itself the foreground window as it starts; only after that may the
@@ -118,6 +125,17 @@ export class Session {
     );
     this.focusBrowser();
     await sleep(5000);
+  }
+
+  /** Whether a window manager has taken the program window (managers set WM_STATE on theirs). */
+  managed() {
+    return /window state: (Normal|Iconic)/.test(this.desktop.run('xprop', ['-id', String(this.win), 'WM_STATE'], { allowFail: true }));
+  }
+
+  /** What went wrong with this run's own display, as a clause to append to an error; or ''. */
+  displayProblem() {
+    const problem = this.display?.problem();
+    return problem ? ` (${problem})` : '';
   }
 
   /** Gives the browser the keyboard focus again, as a user clicking on it would. */
@@ -152,8 +170,11 @@ export class Session {
         btn = { x: g.x + (77 + 71 / 2) * 1.5, y: g.y + (147 + 18 / 2) * 1.625, how: 'dialog units' };
       }
       this.log(`Start at (${Math.round(btn.x)}, ${Math.round(btn.y)}) by ${btn.how}`);
-      this.desktop.click(btn.x, btn.y);
-      this.desktop.move(btn.x, btn.y + 200); // off the button, so its face is not the hover face
+      // Off the button after the click, so its face is not the hover face. Both go in one xdotool
+      // command: the program clicks the game within moments of Start, and a move sent on its own
+      // could land between its move to a button and its press there, sending that press astray.
+      const [x, y] = [Math.round(btn.x), Math.round(btn.y)];
+      this.desktop.xdotool('mousemove', x, y, 'click', 1, 'mousemove', x, y + 200);
       for (let i = 0; i < 8; i += 1) {
         await sleep(250);
         if (this.findFace(STOP_FACES)) return;
@@ -213,7 +234,10 @@ export class Session {
       sentAt = sentAt ?? Date.now(); // the exit is timed from the first key that was sent
       done = await Promise.race([this.program.exited, sleep(1000).then(() => null)]);
     }
-    if (sentAt === null) throw new Error('the program window never became active for Esc');
+    if (sentAt === null) {
+      const managed = this.managed() ? 'managed' : 'not managed by the window manager';
+      throw new Error(`the program window (${managed}) never became active for Esc${this.displayProblem()}`);
+    }
     done = done ?? (await Promise.race([this.program.exited, sleep(6000).then(() => null)]));
     if (!done) throw new Error('the program did not exit within 5 s of Esc');
     const secs = (done.at - sentAt) / 1000;
