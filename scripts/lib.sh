@@ -118,3 +118,5 @@ start_weston() {
 ci_flags() {
     if [ -n "${CI:-}" ]; then echo "-DTAVRIN_WERROR=ON"; fi
 }
+
+source "$ROOT/scripts/lib-mutter.sh"
