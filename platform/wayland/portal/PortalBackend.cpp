@@ -1,0 +1,234 @@
+#include "PortalBackend.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "PipeWireStream.h"
+#include "PortalSession.h"
+#include "RestoreToken.h"
+
+namespace tavrin::wayland {
+
+namespace {
+
+// Linux input event codes, as the portal takes them.
+constexpr int kBtnLeft = 272;
+constexpr int kBtnRight = 273;
+// The compositor's new pointer device may drop its first events before its seat is ready.
+constexpr auto kWarmUpPause = std::chrono::milliseconds(300);
+
+std::string SizeText(Size size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
+
+std::string PositionText(double x, double y) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%g, %g)", x, y);
+    return text;
+}
+
+class PortalScreenBackend final : public IScreenBackend {
+public:
+    explicit PortalScreenBackend(std::string tokenPath)
+        : tokenPath_(tokenPath.empty() ? DefaultRestoreTokenPath() : std::move(tokenPath)) {}
+    ~PortalScreenBackend() override { Stop(); }
+
+    std::string Name() const override { return "portal"; }
+
+    bool Start(std::uint32_t timeoutMs, std::string& error) override {
+        Stop();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        if (!session_.Connect(error)) return false;
+        const PortalOffer& offer = session_.Offer();
+        cursorMetadata_ = (offer.cursorModes & 4) != 0;
+
+        PortalStartOptions options;
+        options.cursorMetadata = cursorMetadata_;
+        options.persist = true;
+        const std::string oldToken = LoadRestoreToken(tokenPath_);
+        options.restoreToken = oldToken;
+        if (!session_.Start(options, deadline, stream_, error)) return false;
+        persists_ = offer.remoteDesktopVersion >= 2 && !stream_.restoreToken.empty();
+        // Each token works once: keep the new one, and drop a used one that was not replaced.
+        if (!stream_.restoreToken.empty() || !oldToken.empty()) SaveRestoreToken(tokenPath_, stream_.restoreToken);
+
+        const int fd = session_.OpenPipeWireRemote(error);
+        if (fd < 0) {
+            session_.Close();
+            return false;
+        }
+        if (!pipewire_.Open(fd, stream_.nodeId, cursorMetadata_, error)) {
+            session_.Close();
+            return false;
+        }
+        // The portal checks every position against the stream's size, which is only sure once a
+        // frame has come; and a desktop with no picture has nothing to read.
+        if (!pipewire_.WaitForFirstFrame(deadline)) {
+            const std::string why = pipewire_.Failure();
+            error = why.empty() ? "The shared screen sent no picture" : "The shared screen sent no picture: " + why;
+            Stop();
+            return false;
+        }
+        warmedUp_ = false;
+        started_ = true;
+        return true;
+    }
+
+    bool Started() const override { return started_; }
+
+    OutputInfo Output() override {
+        OutputInfo info;
+        if (!started_) return info;
+        info.name = "portal stream " + std::to_string(stream_.nodeId);
+        info.size = pipewire_.FrameSize();
+        if (stream_.size.width > 0 && info.size.width > 0) {
+            info.scale = static_cast<double>(info.size.width) / stream_.size.width;
+            info.scaleKnown = true;
+        }
+        return info;
+    }
+
+    bool Capture(const Rect& rect, ScreenImage& out) override {
+        const auto started = std::chrono::steady_clock::now();
+        const bool ok = started_ && pipewire_.CopyFrame(rect, out);
+        if (!ok) out = ScreenImage{};
+        captureMicros_ = static_cast<std::uint32_t>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count());
+        return ok;
+    }
+
+    std::uint64_t FrameSerial() override { return pipewire_.Serial(); }
+
+    bool MovePointer(double x, double y, std::string& error) override {
+        if (!Live(error)) return false;
+        const Size size = pipewire_.FrameSize();
+        if (!(x >= 0 && y >= 0 && x < size.width && y < size.height)) {
+            error = "Position " + PositionText(x, y) + " is outside the shared screen (" + SizeText(size) + ")";
+            return false;
+        }
+        // The pixel the position lies in, sent as its whole coordinates: compositors differ on a
+        // fraction (mutter rounds one on a monitor stream and truncates it on a window stream),
+        // while a whole position lands on its own pixel everywhere. Then output pixels to stream
+        // coordinates: the same at scale 1; divided where the buffer is larger than the stream
+        // (the portal's positions are the stream's).
+        const OutputInfo out = Output();
+        const double px = std::floor(x), py = std::floor(y);
+        const double sx = out.scaleKnown ? px / out.scale : px;
+        const double sy = out.scaleKnown ? py / out.scale : py;
+        if (!warmedUp_) {
+            if (!session_.MovePointer(stream_.nodeId, sx, sy, error)) return false;
+            std::this_thread::sleep_for(kWarmUpPause);
+            warmedUp_ = true;
+        }
+        return session_.MovePointer(stream_.nodeId, sx, sy, error);
+    }
+
+    bool Button(MouseButton button, bool down, std::string& error) override {
+        if (!Live(error)) return false;
+        return session_.Button(button == MouseButton::Left ? kBtnLeft : kBtnRight, down, error);
+    }
+
+    std::optional<Point> CursorPosition() override {
+        if (!started_ || !cursorMetadata_) return std::nullopt;
+        return pipewire_.Cursor();
+    }
+
+    std::uint32_t LastCaptureMicros() override { return captureMicros_; }
+
+    std::vector<BackendFact> Facts() override {
+        std::vector<BackendFact> facts;
+        std::string why;
+        if (!session_.Offer().found && !session_.Connect(why)) {
+            facts.push_back({"portal", why, true});
+            return facts;
+        }
+        const PortalOffer& offer = session_.Offer();
+        facts.push_back({"portal version", "ScreenCast " + std::to_string(offer.screenCastVersion) +
+                                               ", RemoteDesktop " + std::to_string(offer.remoteDesktopVersion),
+                         false});
+        std::string found;
+        if (offer.screenCastVersion) found = "ScreenCast";
+        if (offer.remoteDesktopVersion) found += std::string(found.empty() ? "" : ", ") + "RemoteDesktop";
+        const bool complete = offer.screenCastVersion && offer.remoteDesktopVersion;
+        facts.push_back({"portal interfaces", found.empty() ? "none" : found, !complete});
+        if (offer.remoteDesktopVersion >= 2)
+            facts.push_back({"permission persists",
+                             persists_ ? "yes: the next start asks no more" : "yes, once allowed with the dialog",
+                             false});
+        else
+            facts.push_back({"permission persists",
+                             "no: this desktop's portal asks again at every start (RemoteDesktop version " +
+                                 std::to_string(offer.remoteDesktopVersion) + ")",
+                             false});
+        facts.push_back({"pointer seen", (offer.cursorModes & 4) ? "yes: the stream reports the user's pointer"
+                                                                 : "no: the portal reports no pointer position",
+                         false});
+        if (!started_) return facts;
+        const OutputInfo out = Output();
+        char scale[32];
+        std::snprintf(scale, sizeof scale, "%g", out.scale);
+        facts.push_back({"output scale",
+                         std::string(scale) + " (stream " + SizeText(stream_.size) + ", picture " +
+                             SizeText(out.size) + ")",
+                         out.scaleKnown && std::fabs(out.scale - 1.0) > 1e-9});
+        facts.push_back({"stream", "PipeWire node " + std::to_string(stream_.nodeId) + ", " + pipewire_.Describe(),
+                         false});
+        facts.push_back({"capture cost", std::to_string(pipewire_.FrameCopyMicros()) + " us per frame received, " +
+                                             std::to_string(captureMicros_) + " us per picture read",
+                         false});
+        return facts;
+    }
+
+private:
+    bool Live(std::string& error) {
+        if (!started_) {
+            error = "Screen sharing has not started";
+            return false;
+        }
+        if (!session_.Alive()) {
+            started_ = false;
+            error = "Screen sharing was stopped by the desktop";
+            return false;
+        }
+        return true;
+    }
+
+    void Stop() {
+        started_ = false;
+        pipewire_.Close();
+        session_.Close();
+    }
+
+    std::string tokenPath_;
+    PortalSession session_;
+    PipeWireStream pipewire_;
+    PortalStream stream_;
+    bool started_ = false;
+    bool cursorMetadata_ = false;
+    bool persists_ = false;
+    bool warmedUp_ = false;
+    std::uint32_t captureMicros_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IScreenBackend> MakePortalBackend(const std::string& restoreTokenPath) {
+    return std::make_unique<PortalScreenBackend>(restoreTokenPath);
+}
+
+bool PortalAvailable(std::string* why) {
+    PortalSession session;
+    std::string error;
+    if (!session.Connect(error)) {
+        if (why) *why = error;
+        return false;
+    }
+    const PortalOffer& offer = session.Offer();
+    if (offer.screenCastVersion == 0) error = "The desktop portal offers no screen cast";
+    else if (offer.remoteDesktopVersion == 0) error = "The desktop portal offers no remote control";
+    else if (offer.deviceTypes != 0 && (offer.deviceTypes & 2) == 0) error = "The desktop portal offers no pointer control";
+    if (why) *why = error;
+    return error.empty();
+}
+
+}  // namespace tavrin::wayland
