@@ -14,7 +14,8 @@ namespace tavrin::wayland {
 
 namespace {
 
-// Room for the producer's cursor bitmap: it sends the cursor meta only when the whole bitmap fits.
+// The cursor meta's size with room for a bitmap of side x side pixels. The producer fixes the
+// size it sends (mutter: a 384-pixel bitmap); a range that misses it gets no cursor meta at all.
 constexpr std::uint32_t kCursorMetaSize(std::uint32_t side) {
     return sizeof(spa_meta_cursor) + sizeof(spa_meta_bitmap) + side * side * 4;
 }
@@ -169,7 +170,7 @@ void PipeWireStream::OnParamChanged(std::uint32_t id, const void* param) {
         params[count++] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
             &builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Cursor),
             SPA_PARAM_META_size,
-            SPA_POD_CHOICE_RANGE_Int(kCursorMetaSize(64), kCursorMetaSize(1), kCursorMetaSize(256))));
+            SPA_POD_CHOICE_RANGE_Int(kCursorMetaSize(64), kCursorMetaSize(1), kCursorMetaSize(1024))));
     }
     pw_stream_update_params(stream_, params, count);
 }

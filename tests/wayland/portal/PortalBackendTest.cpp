@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/wayland/portal/PortalBackend.h"
 #include "tests/wayland/Pattern.h"
@@ -162,6 +163,25 @@ TEST_F(PortalBackendTest, ClicksLandOnExactPixels) {
         const auto [press, release] = Click(*backend, c.x, c.y, c.button);
         EXPECT_EQ(press, c.press) << "at " << c.x << ", " << c.y;
         EXPECT_EQ(release, "release" + std::string(c.press + 5)) << "at " << c.x << ", " << c.y;
+    }
+}
+
+// The stream reports the pointer where auto-play left it, so a pointer that moved elsewhere was
+// the user's.
+TEST_F(PortalBackendTest, ReportsThePointerWhereItWasMoved) {
+    auto backend = StartBackend();
+    ASSERT_TRUE(backend->Started());
+    for (const Point target : {Point{300, 200}, Point{1100, 650}}) {
+        std::string error;
+        ASSERT_TRUE(backend->MovePointer(target.x, target.y, error)) << error;
+        std::optional<Point> seen;
+        for (int i = 0; i < 100 && seen != target; ++i) {
+            std::this_thread::sleep_for(20ms);
+            seen = backend->CursorPosition();
+        }
+        ASSERT_TRUE(seen.has_value());
+        EXPECT_EQ(seen->x, target.x);
+        EXPECT_EQ(seen->y, target.y);
     }
 }
 
