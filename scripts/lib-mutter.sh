@@ -88,7 +88,9 @@ run_mutter_portal_desktop() {
     done
     echo ready
     trap 'exit 0' TERM INT
-    cat >/dev/null &
+    # A background job's stdin is /dev/null unless it is named: hand it ours through fd 3.
+    exec 3<&0
+    cat <&3 >/dev/null &
     TAVRIN_BG_PIDS+=($!)
     wait $! || true
 }
