@@ -10,6 +10,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "log/Log.h"
+
 namespace tavrin::wayland {
 
 namespace {
@@ -137,11 +139,14 @@ void PipeWireStream::Close() {
 
 void PipeWireStream::OnStateChanged(int state, const char* why) {
     if (state != PW_STREAM_STATE_ERROR && state != PW_STREAM_STATE_UNCONNECTED) return;
+    std::string text = why && *why ? std::string("the screen-cast stream stopped: ") + why
+                                   : std::string("the screen-cast stream stopped");
     {
         std::lock_guard lock(mutex_);
-        failure_ = why && *why ? std::string("the screen-cast stream stopped: ") + why
-                               : std::string("the screen-cast stream stopped");
+        if (!failure_.empty()) return;  // once per stream
+        failure_ = text;
     }
+    LogWarning(LogCategory::Platform, "portal: " + text);
     failed_ = true;
     arrived_.notify_all();
 }

@@ -61,6 +61,8 @@ public:
     // "BGRx 1280x720 MemFd" once the format is agreed; empty before. Why the stream stopped, if it did.
     std::string Describe() const;
     std::string Failure() const;
+    // True once the stream stopped for good (the producer went away or PipeWire failed).
+    bool Failed() const { return failed_.load(std::memory_order_acquire); }
 
 private:
     struct Listener;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "PipeWireStream.h"
+#include "log/Log.h"
 #include "PortalSession.h"
 #include "RestoreToken.h"
 
@@ -71,6 +72,11 @@ public:
         }
         warmedUp_ = false;
         started_ = true;
+        LogInfo(LogCategory::Platform,
+                "portal: sharing started (ScreenCast " + std::to_string(offer.screenCastVersion) + ", RemoteDesktop " +
+                    std::to_string(offer.remoteDesktopVersion) + ", PipeWire node " + std::to_string(stream_.nodeId) +
+                    ", " + pipewire_.Describe() + (cursorMetadata_ ? ", pointer reported" : ", pointer not reported") +
+                    ")");
         return true;
     }
 
@@ -90,7 +96,8 @@ public:
 
     bool Capture(const Rect& rect, ScreenImage& out) override {
         const auto started = std::chrono::steady_clock::now();
-        const bool ok = started_ && pipewire_.CopyFrame(rect, out);
+        // A stream that stopped holds a picture that no longer shows the screen: none then.
+        const bool ok = started_ && !pipewire_.Failed() && pipewire_.CopyFrame(rect, out);
         if (!ok) out = ScreenImage{};
         captureMicros_ = static_cast<std::uint32_t>(
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count());
@@ -185,7 +192,7 @@ private:
             error = "Screen sharing has not started";
             return false;
         }
-        if (!session_.Alive()) {
+        if (!session_.Alive() || pipewire_.Failed()) {
             started_ = false;
             error = "Screen sharing was stopped by the desktop";
             return false;

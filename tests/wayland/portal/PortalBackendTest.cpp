@@ -30,13 +30,16 @@ bool InPortalSession() {
     return flag && std::string(flag) == "1" && std::getenv("WAYLAND_DISPLAY");
 }
 
-// Tells the forwarding test backend how to answer the next dialogs: "allow", "refuse", "fail".
-void SetDialogAnswer(const std::string& answer) {
+// Calls the forwarding test backend's control interface.
+void ControlTestPortal(const std::string& methodAndArgs) {
     const std::string command =
         "gdbus call --session --dest org.freedesktop.impl.portal.desktop.tavrintest --object-path "
-        "/org/tavrin/TestPortal --method org.tavrin.TestPortal.SetAnswer " + answer + " >/dev/null";
+        "/org/tavrin/TestPortal --method org.tavrin.TestPortal." + methodAndArgs + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
+
+// How the forwarding test backend answers the next dialogs: "allow", "refuse", "fail".
+void SetDialogAnswer(const std::string& answer) { ControlTestPortal("SetAnswer " + answer); }
 
 std::uint32_t PixelRgb(const ScreenImage& image, int x, int y) {
     // Bottom-up rows of blue, green, red, x.
@@ -218,6 +221,27 @@ TEST_F(PortalBackendTest, RefusedDialogIsAClearErrorAndAllowsAnotherStart) {
         EXPECT_TRUE(backend->Start(kStartTimeoutMs, error)) << error;
     }
     EXPECT_EQ(window_->WaitFor("press", 300ms), std::nullopt) << "a refused session sent input";
+}
+
+// The user stops sharing from the desktop: every call after says so, and no stale picture is
+// handed out as the screen.
+TEST_F(PortalBackendTest, SharingStoppedByTheDesktopEndsCaptureAndInput) {
+    auto backend = StartBackend();
+    ASSERT_TRUE(backend->Started());
+    ControlTestPortal("StopSharing");
+    std::string error;
+    bool refused = false;
+    for (int i = 0; i < 100 && !refused; ++i) {
+        std::this_thread::sleep_for(20ms);
+        refused = !backend->MovePointer(10, 10, error);
+    }
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(error, "Screen sharing was stopped by the desktop");
+    EXPECT_FALSE(backend->Started());
+    ScreenImage image;
+    EXPECT_FALSE(backend->Capture(Rect{0, 0, 10, 10}, image));
+    EXPECT_FALSE(backend->Button(MouseButton::Left, true, error));
+    EXPECT_TRUE(backend->Start(kStartTimeoutMs, error)) << error;  // and it can start again
 }
 
 TEST_F(PortalBackendTest, FactsNameVersionsPersistenceAndScale) {

@@ -7,7 +7,8 @@ desktop (scripts/lib-mutter.sh) runs it; the program itself speaks only to the p
 The answer to Start is "allow" unless TAVRIN_TEST_PORTAL_ANSWER says "refuse" (response 1, the
 user cancelled the dialog) or "fail" (response 2). A test changes it while running through the
 control interface: SetAnswer("refuse") on org.tavrin.TestPortal at /org/tavrin/TestPortal, same
-bus name as the portal backend. Every request it answers is printed on stdout for the log."""
+bus name as the portal backend. StopSharing() there ends every session from the desktop's side,
+as the user's "stop sharing" would. Every request it answers is printed on stdout for the log."""
 
 import os
 import sys
@@ -94,6 +95,7 @@ CONTROL_XML = """
 <node>
   <interface name="org.tavrin.TestPortal">
     <method name="SetAnswer"><arg type="s" name="answer" direction="in"/></method>
+    <method name="StopSharing"/>
   </interface>
 </node>
 """
@@ -132,6 +134,12 @@ class Session:
         self.cursor_mode = 1
         self.registrations = []
         self.streams = []           # (mutter stream path, node id)
+
+    def stop_from_desktop(self):
+        """Ends the session as the desktop would: mutter stops, the portal hears Closed."""
+        handle = self.handle
+        self.close()
+        bus.emit_signal(None, handle, "org.freedesktop.impl.portal.Session", "Closed", None)
 
     def close(self):
         if self.remote:
@@ -287,6 +295,10 @@ def control_call(_conn, _sender, _path, _iface, method, params, invocation):
             return
         answer = value
         say("answer:", answer)
+    elif method == "StopSharing":
+        for session in list(sessions.values()):
+            say("stop sharing:", session.handle)
+            session.stop_from_desktop()
     invocation.return_value(None)
 
 
