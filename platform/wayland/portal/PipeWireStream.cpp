@@ -213,11 +213,15 @@ void PipeWireStream::OnProcess() {
                 w = std::min<int>(static_cast<int>(crop->region.size.width), fullWidth - x);
                 h = std::min<int>(static_cast<int>(crop->region.size.height), fullHeight - y);
             }
-            const int stride = data.chunk->stride > 0 ? data.chunk->stride : fullWidth * 4;
-            const auto* base = static_cast<const std::uint8_t*>(data.data) + data.chunk->offset % data.maxsize;
-            const std::size_t available = data.chunk->size;
-            if (w > 0 && h > 0 &&
-                static_cast<std::size_t>(stride) * (y + h - 1) + static_cast<std::size_t>(x + w) * 4 <= available) {
+            // A stride of 0 means packed rows; a negative one (rows bottom-up) is not offered.
+            const int stride = data.chunk->stride == 0 ? fullWidth * 4 : data.chunk->stride;
+            const std::size_t offset = data.chunk->offset;
+            const auto* base = static_cast<const std::uint8_t*>(data.data) + offset;
+            const std::size_t needed =
+                w > 0 && h > 0 && stride > 0
+                    ? static_cast<std::size_t>(stride) * (y + h - 1) + static_cast<std::size_t>(x + w) * 4
+                    : 0;
+            if (needed > 0 && needed <= data.chunk->size && offset + needed <= data.maxsize) {
                 pixels_.resize(static_cast<std::size_t>(w) * h * 4);
                 for (int row = 0; row < h; ++row)
                     std::memcpy(pixels_.data() + static_cast<std::size_t>(row) * w * 4,

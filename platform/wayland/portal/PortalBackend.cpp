@@ -41,7 +41,7 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         if (!session_.Connect(error)) return false;
         const PortalOffer& offer = session_.Offer();
-        cursorMetadata_ = (offer.cursorModes & 4) != 0;
+        cursorMetadata_ = offer.screenCastVersion >= 2 && (offer.cursorModes & 4) != 0;
 
         PortalStartOptions options;
         options.cursorMetadata = cursorMetadata_;

@@ -80,12 +80,22 @@ PortalSession::PortalSession() : context_(g_main_context_new()) {}
 
 PortalSession::~PortalSession() {
     Close();
-    if (bus_) g_object_unref(bus_);
+    if (bus_) {
+        g_dbus_connection_close_sync(bus_, nullptr, nullptr);
+        g_object_unref(bus_);
+    }
     g_main_context_unref(context_);
 }
 
 bool PortalSession::Connect(std::string& error) {
-    if (bus_) return offer_.found;
+    if (bus_ && offer_.found) return true;
+    // A bus whose portal did not answer before is asked again: it may have started since.
+    if (bus_) {
+        g_dbus_connection_close_sync(bus_, nullptr, nullptr);
+        g_object_unref(bus_);
+        bus_ = nullptr;
+    }
+    offer_ = PortalOffer{};
     GError* gerror = nullptr;
     gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &gerror);
     if (!address) {
@@ -109,10 +119,14 @@ bool PortalSession::Connect(std::string& error) {
     std::replace(unique.begin(), unique.end(), '.', '_');
     sender_ = unique;
 
-    // Reading a property starts the portal when the bus can activate it.
-    offer_.screenCastVersion = ReadUint(bus_, kScreenCast, "version");
-    offer_.remoteDesktopVersion = ReadUint(bus_, kRemoteDesktop, "version");
-    offer_.found = offer_.screenCastVersion > 0 || offer_.remoteDesktopVersion > 0;
+    // The first call starts the portal when the bus can activate it.
+    GVariant* pong = g_dbus_connection_call_sync(bus_, kPortalName, kPortalPath, "org.freedesktop.DBus.Peer", "Ping",
+                                                 nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs * 2,
+                                                 nullptr, nullptr);
+    offer_.found = pong != nullptr;
+    if (pong) g_variant_unref(pong);
+    offer_.screenCastVersion = offer_.found ? ReadUint(bus_, kScreenCast, "version") : 0;
+    offer_.remoteDesktopVersion = offer_.found ? ReadUint(bus_, kRemoteDesktop, "version") : 0;
     if (offer_.screenCastVersion > 0) {
         offer_.sourceTypes = ReadUint(bus_, kScreenCast, "AvailableSourceTypes");
         offer_.cursorModes = offer_.screenCastVersion >= 2 ? ReadUint(bus_, kScreenCast, "AvailableCursorModes") : 0;
@@ -217,12 +231,18 @@ bool PortalSession::Start(const PortalStartOptions& options, std::chrono::steady
         if (!Request(kRemoteDesktop, "CreateSession", token, g_variant_new("(a{sv})", &opts), deadline, response,
                      error))
             return false;
-        const gchar* handle = nullptr;
-        if (!response.results || !g_variant_lookup(response.results, "session_handle", "&s", &handle)) {
+        // A string in the portals of today, an object path in some: either names the session.
+        GVariant* handle =
+            response.results ? g_variant_lookup_value(response.results, "session_handle", nullptr) : nullptr;
+        if (handle && (g_variant_is_of_type(handle, G_VARIANT_TYPE_STRING) ||
+                       g_variant_is_of_type(handle, G_VARIANT_TYPE_OBJECT_PATH)))
+            sessionHandle_ = g_variant_get_string(handle, nullptr);
+        if (handle) g_variant_unref(handle);
+        if (sessionHandle_.empty() || !g_variant_is_object_path(sessionHandle_.c_str())) {
+            sessionHandle_.clear();
             error = "The desktop portal made no session";
             return false;
         }
-        sessionHandle_ = handle;
         closedByDesktop_ = false;
         ContextScope scope(context_);
         closedSubscription_ = g_dbus_connection_signal_subscribe(
@@ -264,9 +284,10 @@ bool PortalSession::Start(const PortalStartOptions& options, std::chrono::steady
         g_variant_builder_add(&opts, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
         g_variant_builder_add(&opts, "{sv}", "types", g_variant_new_uint32(kSourceMonitor));
         g_variant_builder_add(&opts, "{sv}", "multiple", g_variant_new_boolean(FALSE));
-        if (offer_.screenCastVersion >= 2)
-            g_variant_builder_add(&opts, "{sv}", "cursor_mode",
-                                  g_variant_new_uint32(options.cursorMetadata ? kCursorMetadata : kCursorHidden));
+        // Only a mode the portal offers: it refuses the request for any other.
+        const std::uint32_t mode = options.cursorMetadata ? kCursorMetadata : kCursorHidden;
+        if (offer_.screenCastVersion >= 2 && (offer_.cursorModes & mode) != 0)
+            g_variant_builder_add(&opts, "{sv}", "cursor_mode", g_variant_new_uint32(mode));
         if (!Request(kScreenCast, "SelectSources", token,
                      g_variant_new("(oa{sv})", sessionHandle_.c_str(), &opts), deadline, response, error)) {
             Close();
