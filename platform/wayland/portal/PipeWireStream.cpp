@@ -1,5 +1,7 @@
 #include "PipeWireStream.h"
 
+#include "FrameCut.h"
+
 #include <pipewire/pipewire.h>
 #include <spa/buffer/meta.h>
 #include <spa/param/video/format-utils.h>
@@ -199,38 +201,28 @@ void PipeWireStream::OnProcess() {
             if (cursor && spa_meta_cursor_is_valid(cursor))
                 cursor_ = Point{cursor->position.x, cursor->position.y};
         }
-        spa_data& data = buffer->datas[0];
-        const bool memory = data.type == SPA_DATA_MemFd || data.type == SPA_DATA_MemPtr;
-        const int fullWidth = negotiated_.width, fullHeight = negotiated_.height;
-        if (buffer->n_datas > 0 && memory && data.data && data.chunk && data.chunk->size > 0 &&
-            (data.chunk->flags & SPA_CHUNK_FLAG_CORRUPTED) == 0 && fullWidth > 0 && fullHeight > 0) {
-            int x = 0, y = 0, w = fullWidth, h = fullHeight;
-            auto* crop = static_cast<spa_meta_region*>(
+        const spa_data* data = buffer->n_datas > 0 ? &buffer->datas[0] : nullptr;
+        const bool memory = data && (data->type == SPA_DATA_MemFd || data->type == SPA_DATA_MemPtr);
+        // A buffer with an empty chunk carries only metadata (the pointer moved): no picture.
+        if (memory && data->data && data->chunk && data->chunk->size > 0 &&
+            (data->chunk->flags & SPA_CHUNK_FLAG_CORRUPTED) == 0) {
+            std::optional<Rect> crop;
+            auto* region = static_cast<spa_meta_region*>(
                 spa_buffer_find_meta_data(buffer, SPA_META_VideoCrop, sizeof(spa_meta_region)));
-            if (crop && spa_meta_region_is_valid(crop)) {
-                x = std::clamp(crop->region.position.x, 0, fullWidth);
-                y = std::clamp(crop->region.position.y, 0, fullHeight);
-                w = std::min<int>(static_cast<int>(crop->region.size.width), fullWidth - x);
-                h = std::min<int>(static_cast<int>(crop->region.size.height), fullHeight - y);
+            if (region && spa_meta_region_is_valid(region)) {
+                const auto& r = region->region;
+                crop = Rect{r.position.x, r.position.y,
+                            static_cast<int>(std::min<std::int64_t>(std::int64_t{r.position.x} + r.size.width, 1 << 30)),
+                            static_cast<int>(std::min<std::int64_t>(std::int64_t{r.position.y} + r.size.height, 1 << 30))};
             }
-            // A stride of 0 means packed rows; a negative one (rows bottom-up) is not offered.
-            const int stride = data.chunk->stride == 0 ? fullWidth * 4 : data.chunk->stride;
-            const std::size_t offset = data.chunk->offset;
-            const auto* base = static_cast<const std::uint8_t*>(data.data) + offset;
-            const std::size_t needed =
-                w > 0 && h > 0 && stride > 0
-                    ? static_cast<std::size_t>(stride) * (y + h - 1) + static_cast<std::size_t>(x + w) * 4
-                    : 0;
-            if (needed > 0 && needed <= data.chunk->size && offset + needed <= data.maxsize) {
-                pixels_.resize(static_cast<std::size_t>(w) * h * 4);
-                for (int row = 0; row < h; ++row)
-                    std::memcpy(pixels_.data() + static_cast<std::size_t>(row) * w * 4,
-                                base + static_cast<std::size_t>(stride) * (y + row) + static_cast<std::size_t>(x) * 4,
-                                static_cast<std::size_t>(w) * 4);
-                width_ = w;
-                height_ = h;
+            const BufferView view{static_cast<const std::uint8_t*>(data->data), data->maxsize, data->chunk->offset,
+                                  data->chunk->size, data->chunk->stride, negotiated_};
+            Size cut;
+            if (CutFrame(view, crop, pixels_, cut)) {
+                width_ = cut.width;
+                height_ = cut.height;
                 redFirst_ = format_ == SPA_VIDEO_FORMAT_RGBx || format_ == SPA_VIDEO_FORMAT_RGBA;
-                dataType_ = data.type;
+                dataType_ = data->type;
                 framed = true;
             }
         }
