@@ -107,7 +107,7 @@ public:
     std::uint64_t FrameSerial() override { return pipewire_.Serial(); }
 
     bool MovePointer(double x, double y, std::string& error) override {
-        if (!Live(error)) return false;
+        if (!Live(error) || !PointerAllowed(error)) return false;
         const Size size = pipewire_.FrameSize();
         if (!(x >= 0 && y >= 0 && x < size.width && y < size.height)) {
             error = "Position " + PositionText(x, y) + " is outside the shared screen (" + SizeText(size) + ")";
@@ -131,7 +131,7 @@ public:
     }
 
     bool Button(MouseButton button, bool down, std::string& error) override {
-        if (!Live(error)) return false;
+        if (!Live(error) || !PointerAllowed(error)) return false;
         return session_.Button(button == MouseButton::Left ? kBtnLeft : kBtnRight, down, error);
     }
 
@@ -178,6 +178,9 @@ public:
                          std::string(scale) + " (stream " + SizeText(stream_.size) + ", picture " +
                              SizeText(out.size) + ")",
                          out.scaleKnown && std::fabs(out.scale - 1.0) > 1e-9});
+        facts.push_back({"pointer control",
+                         (stream_.devices & 2) ? "allowed" : "not allowed in the screen-sharing dialog: reading only",
+                         (stream_.devices & 2) == 0});
         facts.push_back({"stream", "PipeWire node " + std::to_string(stream_.nodeId) + ", " + pipewire_.Describe(),
                          false});
         facts.push_back({"capture cost", std::to_string(pipewire_.FrameCopyMicros()) + " us per frame received, " +
@@ -198,6 +201,12 @@ private:
             return false;
         }
         return true;
+    }
+
+    bool PointerAllowed(std::string& error) const {
+        if (stream_.devices & 2) return true;
+        error = "Pointer control was not allowed in the screen-sharing dialog";
+        return false;
     }
 
     void Stop() {

@@ -308,12 +308,9 @@ bool PortalSession::Start(const PortalStartOptions& options, std::chrono::steady
     }
     std::uint32_t devices = 0;
     if (response.results) g_variant_lookup(response.results, "devices", "u", &devices);
+    // Without the pointer (the user unticked control in the dialog) the screen is still shared:
+    // the caller decides what reading alone is worth.
     stream.devices = devices;
-    if ((devices & kDevicePointer) == 0) {
-        Close();
-        error = kNotAllowed;
-        return false;
-    }
     GVariantIter* streams = nullptr;
     bool haveStream = false;
     if (response.results && g_variant_lookup(response.results, "streams", "a(ua{sv})", &streams)) {

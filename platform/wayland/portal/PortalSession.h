@@ -43,7 +43,7 @@ struct PortalStartOptions {
 struct PortalStream {
     std::uint32_t nodeId = 0;
     Size size;                    // the stream's size as the portal checks pointer positions; may be 0x0
-    std::uint32_t devices = 0;    // the devices the user allowed
+    std::uint32_t devices = 0;    // the devices the user allowed (2: the pointer); 0 when only the screen
     std::string restoreToken;     // the token for the next start (each works once); empty for none
 };
 

@@ -223,6 +223,27 @@ TEST_F(PortalBackendTest, RefusedDialogIsAClearErrorAndAllowsAnotherStart) {
     EXPECT_EQ(window_->WaitFor("press", 300ms), std::nullopt) << "a refused session sent input";
 }
 
+// The user shares the screen but unticks control: the picture is there, every pointer call says
+// why it cannot be made, and the portal is sent nothing.
+TEST_F(PortalBackendTest, ScreenWithoutPointerControlReadsButNeverClicks) {
+    SetDialogAnswer("screen-only");
+    auto backend = StartBackend();
+    SetDialogAnswer("allow");
+    ASSERT_TRUE(backend->Started());
+    ScreenImage image;
+    EXPECT_TRUE(backend->Capture(Rect{0, 0, 8, 8}, image));
+    std::string error;
+    EXPECT_FALSE(backend->MovePointer(100, 100, error));
+    EXPECT_EQ(error, "Pointer control was not allowed in the screen-sharing dialog");
+    error.clear();
+    EXPECT_FALSE(backend->Button(MouseButton::Left, true, error));
+    EXPECT_EQ(error, "Pointer control was not allowed in the screen-sharing dialog");
+    EXPECT_EQ(window_->WaitFor("press", 300ms), std::nullopt);
+    bool flagged = false;
+    for (const BackendFact& fact : backend->Facts()) flagged |= fact.topic == "pointer control" && fact.problem;
+    EXPECT_TRUE(flagged);
+}
+
 // The user stops sharing from the desktop: every call after says so, and no stale picture is
 // handed out as the screen.
 TEST_F(PortalBackendTest, SharingStoppedByTheDesktopEndsCaptureAndInput) {

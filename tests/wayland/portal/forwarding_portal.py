@@ -5,7 +5,8 @@ own org.gnome.Mutter.ScreenCast and org.gnome.Mutter.RemoteDesktop interfaces. O
 desktop (scripts/lib-mutter.sh) runs it; the program itself speaks only to the public portal.
 
 The answer to Start is "allow" unless TAVRIN_TEST_PORTAL_ANSWER says "refuse" (response 1, the
-user cancelled the dialog) or "fail" (response 2). A test changes it while running through the
+user cancelled the dialog), "fail" (response 2) or "screen-only" (allowed, with the pointer's
+control unticked). A test changes it while running through the
 control interface: SetAnswer("refuse") on org.tavrin.TestPortal at /org/tavrin/TestPortal, same
 bus name as the portal backend. StopSharing() there ends every session from the desktop's side,
 as the user's "stop sharing" would. Every request it answers is printed on stdout for the log."""
@@ -105,7 +106,7 @@ CONTROL_XML = """
 CURSOR_MODES = {1: 0, 2: 1, 4: 2}
 SOURCE_MONITOR = 1
 DEVICE_POINTER = 2
-ANSWERS = {"allow": 0, "refuse": 1, "fail": 2}
+ANSWERS = {"allow": 0, "refuse": 1, "fail": 2, "screen-only": 0}
 
 answer = os.environ.get("TAVRIN_TEST_PORTAL_ANSWER", "allow")
 bus = None
@@ -214,7 +215,7 @@ def start(session, invocation):
         session.streams.append((stream, node))
         results = {"streams": GLib.Variant("a(ua{sv})", [(node, stream_props)])}
         if session.remote:
-            results["devices"] = GLib.Variant("u", DEVICE_POINTER)
+            results["devices"] = GLib.Variant("u", 0 if answer == "screen-only" else DEVICE_POINTER)
         say("start: node", node, "parameters", parameters)
         invocation.return_value(GLib.Variant("(ua{sv})", (0, results)))
 
@@ -291,7 +292,7 @@ def control_call(_conn, _sender, _path, _iface, method, params, invocation):
     if method == "SetAnswer":
         (value,) = params.unpack()
         if value not in ANSWERS:
-            invocation.return_dbus_error("org.freedesktop.DBus.Error.InvalidArgs", "allow, refuse or fail")
+            invocation.return_dbus_error("org.freedesktop.DBus.Error.InvalidArgs", "allow, refuse, fail or screen-only")
             return
         answer = value
         say("answer:", answer)
