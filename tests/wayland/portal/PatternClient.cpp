@@ -32,7 +32,7 @@ PatternClient::~PatternClient() {
     if (reader_.joinable()) reader_.join();
 }
 
-bool PatternClient::Launch(std::string& error) {
+bool PatternClient::Launch(std::string& error, const std::vector<std::string>& args) {
     const std::string program = BinDir() + "/tavrin-pattern-window";
     if (access(program.c_str(), X_OK) != 0) {
         error = program + " is not built";
@@ -57,7 +57,10 @@ bool PatternClient::Launch(std::string& error) {
         close(out[1]);
         setenv("QT_QPA_PLATFORM", "wayland", 1);
         unsetenv("DISPLAY");
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(in[0]);

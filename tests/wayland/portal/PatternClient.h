@@ -22,8 +22,9 @@ public:
     PatternClient(const PatternClient&) = delete;
     PatternClient& operator=(const PatternClient&) = delete;
 
-    // Starts bin/tavrin-pattern-window (beside the test) fullscreen; false when it cannot run.
-    bool Launch(std::string& error);
+    // Starts bin/tavrin-pattern-window (beside the test) with `args` (none: fullscreen); false
+    // when it cannot run.
+    bool Launch(std::string& error, const std::vector<std::string>& args = {});
     // Waits for the window's next line that starts with `prefix`, skipping (and consuming) the
     // lines before it; none when `timeout` passes first.
     std::optional<std::string> WaitFor(const std::string& prefix, std::chrono::milliseconds timeout);

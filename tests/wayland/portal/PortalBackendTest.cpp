@@ -139,6 +139,43 @@ TEST_F(PortalBackendTest, CapturesThePatternAtItsExactOffset) {
     EXPECT_EQ(marker->y, testing::kMarkerY);
 }
 
+// Frames come when the screen changes, and the backend hands out the newest: a window that
+// opens over the pattern shows, and once it is gone the pattern shows whole again.
+TEST_F(PortalBackendTest, TheNewestFrameShowsWhatChanged) {
+    auto backend = StartBackend();
+    ASSERT_TRUE(backend->Started());
+    auto countWrong = [&] {
+        ScreenImage image;
+        if (!backend->Capture(Rect{0, 0, 1280, 720}, image)) return -1;
+        int wrong = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const auto point = DecodePattern(PixelRgb(image, x, y));
+                wrong += !point || point->x != x || point->y != y;
+            }
+        return wrong;
+    };
+    auto waitUntil = [&](auto done) {
+        for (int i = 0; i < 250; ++i) {
+            if (done()) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    };
+    ASSERT_EQ(countWrong(), 0);
+    const std::uint64_t before = backend->FrameSerial();
+    {
+        PatternClient small;
+        std::string error;
+        ASSERT_TRUE(small.Launch(error, {"--windowed", "300x200", "--title", "Small"})) << error;
+        ASSERT_TRUE(small.WaitFor("ready", 20s));
+        // Its pixels are its own coordinates, so the fullscreen pattern no longer holds there.
+        EXPECT_TRUE(waitUntil([&] { return countWrong() >= 300 * 200 / 2; })) << countWrong();
+        EXPECT_GT(backend->FrameSerial(), before);
+    }
+    EXPECT_TRUE(waitUntil([&] { return countWrong() == 0; })) << countWrong();
+}
+
 TEST_F(PortalBackendTest, FirstClickAfterStartIsNotLost) {
     auto backend = StartBackend();
     ASSERT_TRUE(backend->Started());
