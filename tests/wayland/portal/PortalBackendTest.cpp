@@ -71,11 +71,21 @@ protected:
         window_->Drain();
     }
 
-    // A started backend whose picture already shows the pattern window.
+    // A started backend whose picture already shows the pattern window: the window says "ready"
+    // once it has drawn, which may be a frame before the compositor shows it.
     std::unique_ptr<IScreenBackend> StartBackend() {
         auto backend = MakePortalBackend(tokenFile_);
         std::string error;
         EXPECT_TRUE(backend->Start(kStartTimeoutMs, error)) << error;
+        for (int i = 0; i < 250 && backend->Started(); ++i) {
+            ScreenImage marker;
+            if (backend->Capture(Rect{testing::kMarkerX, testing::kMarkerY, testing::kMarkerX + 1, testing::kMarkerY + 1},
+                                 marker)) {
+                const auto point = DecodePattern(PixelRgb(marker, 0, 0));
+                if (point && point->marker) break;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
         return backend;
     }
 
