@@ -1,5 +1,5 @@
 # A GNOME-like Wayland session for tests, sourced by scripts/lib.sh: a headless mutter with one
-# 1280x720 virtual monitor, PipeWire and WirePlumber, and the real xdg-desktop-portal whose
+# virtual monitor, PipeWire and WirePlumber, and the real xdg-desktop-portal whose
 # screen-cast and remote-desktop backend is the forwarding test implementation in
 # tests/wayland/portal/ (it approves every request, or refuses when told to). Everything shares
 # one private session bus and one private runtime folder, and stops when the script exits.
@@ -24,13 +24,14 @@ stop_mutter_portal() {
     MUTTER_PORTAL_RUNTIME_DIR=""
 }
 
-# start_mutter_portal: starts the session and exports what a client needs: XDG_RUNTIME_DIR,
+# start_mutter_portal [WxH]: starts the session, its one monitor WxH (1280x720 unless given), and
+# exports what a client needs: XDG_RUNTIME_DIR,
 # DBUS_SESSION_BUS_ADDRESS, WAYLAND_DISPLAY, PIPEWIRE_RUNTIME_DIR, XDG_CURRENT_DESKTOP, and
 # TAVRIN_PORTAL_DESKTOP=1 (the portal tests run only where it is set). DISPLAY is unset: the
 # session has no X server. Logs stay in $MUTTER_PORTAL_RUNTIME_DIR/*.log while it runs; a part
 # that does not come up ends the script with its log.
 start_mutter_portal() {
-    local dir
+    local size="${1:-1280x720}" dir
     dir="$(mktemp -d /tmp/tavrin-mutter-XXXXXX)"
     chmod 700 "$dir"
     MUTTER_PORTAL_RUNTIME_DIR="$dir"
@@ -56,7 +57,7 @@ start_mutter_portal() {
     TAVRIN_BG_PIDS+=($!)
 
     export WAYLAND_DISPLAY="tavrin-mutter-$$"
-    mutter --headless --virtual-monitor 1280x720 --wayland --no-x11 --wayland-display="$WAYLAND_DISPLAY" \
+    mutter --headless --virtual-monitor "$size" --wayland --no-x11 --wayland-display="$WAYLAND_DISPLAY" \
         >"$dir/mutter.log" 2>&1 &
     TAVRIN_BG_PIDS+=($!)
     wait_for_bus_name org.gnome.Mutter.RemoteDesktop 150 && [ -S "$dir/$WAYLAND_DISPLAY" ] \
@@ -75,11 +76,11 @@ start_mutter_portal() {
     export TAVRIN_PORTAL_DESKTOP=1
 }
 
-# run_mutter_portal_desktop: for callers that are not shell scripts (tests/e2e/lib/mutter.mjs).
+# run_mutter_portal_desktop [WxH]: for callers that are not shell scripts (tests/e2e/lib/mutter.mjs).
 # Starts the session, prints each exported variable as NAME=VALUE and then "ready" on stdout, and
 # runs until it is sent SIGTERM or its stdin closes; then everything stops.
 run_mutter_portal_desktop() {
-    start_mutter_portal
+    start_mutter_portal "$@"
     local name
     for name in XDG_RUNTIME_DIR PIPEWIRE_RUNTIME_DIR DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY \
             XDG_CURRENT_DESKTOP XDG_SESSION_TYPE XDG_STATE_HOME XDG_CONFIG_HOME TAVRIN_PORTAL_DESKTOP \

@@ -10,8 +10,6 @@ import { fileURLToPath } from 'node:url';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 
-export const MUTTER_OUTPUT = { width: 1280, height: 720 };
-
 /** Whether this machine has what the session needs; a reason when it has not. */
 export function mutterPortalMissing() {
   for (const tool of ['mutter', 'pipewire', 'wireplumber', 'dbus-daemon', 'gdbus']) {
@@ -23,14 +21,15 @@ export function mutterPortalMissing() {
 }
 
 /**
- * Starts the session. Resolves to { env, waylandDisplay, runtimeDir, log(name), setDialogAnswer(a),
+ * Starts the session with one monitor of `size`. Resolves to { env, waylandDisplay, runtimeDir, log(name), setDialogAnswer(a),
  * stop() }: `env` is process.env with the session's variables (WAYLAND_DISPLAY, XDG_RUNTIME_DIR,
  * DBUS_SESSION_BUS_ADDRESS, PIPEWIRE_RUNTIME_DIR, XDG_CURRENT_DESKTOP, XDG_STATE_HOME,
  * XDG_CONFIG_HOME, TAVRIN_PORTAL_DESKTOP) and without DISPLAY, for every program of the run.
  * Rejects, with the session's own error, when a part does not come up within `timeoutMs`.
  */
-export async function startMutterPortal({ timeoutMs = 60000 } = {}) {
-  const child = spawn('bash', ['-c', `source "${ROOT}/scripts/lib.sh"; run_mutter_portal_desktop`], {
+export async function startMutterPortal({ size = '1280x720', timeoutMs = 60000 } = {}) {
+  if (!/^\d+x\d+$/.test(size)) throw new Error(`not a monitor size: ${size}`);
+  const child = spawn('bash', ['-c', `source "${ROOT}/scripts/lib.sh"; run_mutter_portal_desktop ${size}`], {
     stdio: ['pipe', 'pipe', 'pipe'],
   });
   const vars = {};
