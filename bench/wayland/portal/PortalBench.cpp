@@ -1,6 +1,6 @@
-// The portal backend on headless mutter behind the real desktop portal: what a picture costs
-// (the copy out of the newest PipeWire frame, whole output and game-sized) and how long a click
-// takes to arrive (button press sent through the portal until the pattern window reports it).
+// The portal backend on headless mutter behind the real desktop portal: what a frame costs the
+// PipeWire thread, what a picture costs (the copy out of the newest frame, whole output and
+// game-sized) and how long a click takes to arrive (button press sent through the portal until the pattern window reports it).
 // Run outside the session, it starts one with scripts/lib-mutter.sh and runs itself inside it.
 
 #include <benchmark/benchmark.h>
@@ -9,9 +9,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/wayland/portal/FrameCut.h"
 #include "platform/wayland/portal/PortalBackend.h"
 #include "tests/wayland/portal/PatternClient.h"
 
@@ -92,6 +94,23 @@ void ClickLatency(benchmark::State& state) {
     }
 }
 
+// What each arriving frame costs the PipeWire thread once its buffer is mapped: the copy out of
+// the buffer (the first frame also pays for mapping it, which Diagnostics then show).
+void TakeFrame(benchmark::State& state) {
+    const int width = 1280, height = 720, stride = width * 4;
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(stride) * height, 0x5a);
+    const tavrin::wayland::BufferView view{buffer.data(), buffer.size(), 0, buffer.size(), stride,
+                                           tavrin::Size{width, height}};
+    std::vector<std::uint8_t> pixels;
+    tavrin::Size cut;
+    for (auto _ : state) {
+        tavrin::wayland::CutFrame(view, std::nullopt, pixels, cut);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(buffer.size()));
+}
+
+BENCHMARK(TakeFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Capture, output_1280x720, Rect{0, 0, 1280, 720})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Capture, game_area_510x500, Rect{385, 110, 385 + 510, 110 + 500})->Unit(benchmark::kMicrosecond);
 BENCHMARK(ClickLatency)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);

@@ -183,8 +183,9 @@ public:
                          (stream_.devices & 2) == 0});
         facts.push_back({"stream", "PipeWire node " + std::to_string(stream_.nodeId) + ", " + pipewire_.Describe(),
                          false});
-        facts.push_back({"capture cost", std::to_string(pipewire_.FrameCopyMicros()) + " us per frame received, " +
-                                             std::to_string(captureMicros_) + " us per picture read",
+        facts.push_back({"capture cost", std::to_string(pipewire_.FrameCopyMicros()) +
+                                             " us to take the last frame from PipeWire, " +
+                                             std::to_string(captureMicros_) + " us to read the last picture",
                          false});
         return facts;
     }

@@ -321,7 +321,7 @@ TEST_F(PortalBackendTest, FactsNameVersionsPersistenceAndScale) {
     EXPECT_NE(facts["permission persists"].finding.find("asks again at every start"), std::string::npos);
     EXPECT_EQ(facts["output scale"].finding.rfind("1 ", 0), 0u) << facts["output scale"].finding;
     EXPECT_FALSE(facts["output scale"].problem);
-    EXPECT_NE(facts["capture cost"].finding.find("us per frame"), std::string::npos);
+    EXPECT_NE(facts["capture cost"].finding.find("us to take the last frame"), std::string::npos);
     std::string why;
     EXPECT_TRUE(PortalAvailable(&why)) << why;
 }
