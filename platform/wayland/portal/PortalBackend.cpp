@@ -43,15 +43,19 @@ public:
         const PortalOffer& offer = session_.Offer();
         cursorMetadata_ = offer.screenCastVersion >= 2 && (offer.cursorModes & 4) != 0;
 
+        // Permission persists only where the remote-desktop portal can keep it (version 2 on);
+        // elsewhere a stored token is neither sent nor touched.
+        const bool canPersist = offer.remoteDesktopVersion >= 2;
         PortalStartOptions options;
         options.cursorMetadata = cursorMetadata_;
-        options.persist = true;
-        const std::string oldToken = LoadRestoreToken(tokenPath_);
+        options.persist = canPersist;
+        const std::string oldToken = canPersist ? LoadRestoreToken(tokenPath_) : std::string();
         options.restoreToken = oldToken;
         if (!session_.Start(options, deadline, stream_, error)) return false;
-        persists_ = offer.remoteDesktopVersion >= 2 && !stream_.restoreToken.empty();
+        persists_ = canPersist && !stream_.restoreToken.empty();
         // Each token works once: keep the new one, and drop a used one that was not replaced.
-        if (!stream_.restoreToken.empty() || !oldToken.empty()) SaveRestoreToken(tokenPath_, stream_.restoreToken);
+        if (canPersist && (!stream_.restoreToken.empty() || !oldToken.empty()))
+            SaveRestoreToken(tokenPath_, stream_.restoreToken);
 
         const int fd = session_.OpenPipeWireRemote(error);
         if (fd < 0) {
