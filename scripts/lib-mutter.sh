@@ -25,10 +25,10 @@ stop_mutter_portal() {
 }
 
 # start_mutter_portal [WxH]: starts the session, its one monitor WxH (1280x720 unless given), and
-# exports what a client needs: XDG_RUNTIME_DIR,
-# DBUS_SESSION_BUS_ADDRESS, WAYLAND_DISPLAY, PIPEWIRE_RUNTIME_DIR, XDG_CURRENT_DESKTOP, and
-# TAVRIN_PORTAL_DESKTOP=1 (the portal tests run only where it is set). DISPLAY is unset: the
-# session has no X server. Logs stay in $MUTTER_PORTAL_RUNTIME_DIR/*.log while it runs; a part
+# exports what a client needs: XDG_RUNTIME_DIR, DBUS_SESSION_BUS_ADDRESS, WAYLAND_DISPLAY,
+# PIPEWIRE_RUNTIME_DIR, XDG_CURRENT_DESKTOP, XDG_STATE_HOME and XDG_CONFIG_HOME (private to the
+# session), and TAVRIN_PORTAL_DESKTOP=1 (the portal tests run only where it is set). DISPLAY is
+# unset: the session has no X server. Logs stay in $MUTTER_PORTAL_RUNTIME_DIR/*.log while it runs; a part
 # that does not come up ends the script with its log.
 start_mutter_portal() {
     local size="${1:-1280x720}" dir
