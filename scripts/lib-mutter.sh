@@ -18,9 +18,29 @@ wait_for_bus_name() {
     return 1
 }
 
+# Stops the session. The bus started the document portal and the permission store on its own
+# (the portal asks for them): they are ended by their process ids, read from the bus while it
+# runs, and the document portal's FUSE mount goes with it before the folder is removed.
 stop_mutter_portal() {
+    local dir="${MUTTER_PORTAL_RUNTIME_DIR:-}" helpers=() name pid i
+    if [ -n "$dir" ] && [ -S "$dir/bus" ]; then
+        for name in org.freedesktop.portal.Documents org.freedesktop.impl.portal.PermissionStore; do
+            pid="$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus                 --method org.freedesktop.DBus.GetConnectionUnixProcessID "$name" 2>/dev/null |
+                sed -n 's/^(uint32 \([0-9]*\),)$/\1/p')" || true
+            [ -n "$pid" ] && helpers+=("$pid")
+        done
+    fi
     stop_display
-    [ -n "${MUTTER_PORTAL_RUNTIME_DIR:-}" ] && rm -rf "$MUTTER_PORTAL_RUNTIME_DIR"
+    for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${helpers[@]}"; do
+        for i in $(seq 1 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    done
+    if [ -n "$dir" ]; then
+        if mountpoint -q "$dir/doc" 2>/dev/null; then
+            fusermount3 -u -z "$dir/doc" 2>/dev/null || umount -l "$dir/doc" 2>/dev/null || true
+        fi
+        rm -rf "$dir" 2>/dev/null || true
+    fi
     MUTTER_PORTAL_RUNTIME_DIR=""
 }
 

@@ -132,6 +132,9 @@ void PipeWireStream::Close() {
     std::lock_guard lock(mutex_);
     width_ = height_ = 0;
     pixels_.clear();
+    scratch_.clear();
+    received_ = 0;
+    lastFrameAt_ = 0;
     cursor_.reset();
     negotiated_ = {};
     format_ = 0;
@@ -193,6 +196,7 @@ void PipeWireStream::OnProcess() {
     const auto started = std::chrono::steady_clock::now();
     spa_buffer* buffer = newest->buffer;
     bool framed = false;
+    bool changed = false;
     {
         std::lock_guard lock(mutex_);
         if (wantCursor_) {
@@ -218,7 +222,11 @@ void PipeWireStream::OnProcess() {
             const BufferView view{static_cast<const std::uint8_t*>(data->data), data->maxsize, data->chunk->offset,
                                   data->chunk->size, data->chunk->stride, negotiated_};
             Size cut;
-            if (CutFrame(view, crop, pixels_, cut)) {
+            if (CutFrame(view, crop, scratch_, cut)) {
+                // A frame that shows what the last one showed (a refresh, a damage that changed
+                // nothing) is taken but not counted: the serial counts pictures that differ.
+                changed = cut != Size{width_, height_} || scratch_ != pixels_;
+                pixels_.swap(scratch_);
                 width_ = cut.width;
                 height_ = cut.height;
                 redFirst_ = format_ == SPA_VIDEO_FORMAT_RGBx || format_ == SPA_VIDEO_FORMAT_RGBA;
@@ -233,7 +241,12 @@ void PipeWireStream::OnProcess() {
                                                           std::chrono::steady_clock::now() - started)
                                                           .count()),
                            std::memory_order_relaxed);
-        serial_.fetch_add(1, std::memory_order_acq_rel);
+        lastFrameAt_.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_release);
+        if (changed) serial_.fetch_add(1, std::memory_order_acq_rel);
+        {
+            std::lock_guard lock(mutex_);
+            ++received_;
+        }
         arrived_.notify_all();
     }
 }
@@ -242,6 +255,22 @@ bool PipeWireStream::WaitForFirstFrame(std::chrono::steady_clock::time_point dea
     std::unique_lock lock(mutex_);
     arrived_.wait_until(lock, deadline, [&] { return width_ > 0 || failed_.load(); });
     return width_ > 0;
+}
+
+bool PipeWireStream::RefreshFrame(std::chrono::steady_clock::time_point deadline) {
+    if (!loop_ || !stream_ || failed_) return false;
+    std::uint64_t before = 0;
+    {
+        std::lock_guard lock(mutex_);
+        before = received_;
+    }
+    pw_thread_loop_lock(loop_);
+    pw_stream_set_active(stream_, false);
+    pw_stream_set_active(stream_, true);
+    pw_thread_loop_unlock(loop_);
+    std::unique_lock lock(mutex_);
+    arrived_.wait_until(lock, deadline, [&] { return received_ > before || failed_.load(); });
+    return received_ > before;
 }
 
 bool PipeWireStream::CopyFrame(const Rect& rect, ScreenImage& out) const {
@@ -275,6 +304,12 @@ bool PipeWireStream::CopyFrame(const Rect& rect, ScreenImage& out) const {
         }
     }
     return true;
+}
+
+std::chrono::steady_clock::duration PipeWireStream::FrameAge() const {
+    const std::int64_t at = lastFrameAt_.load(std::memory_order_acquire);
+    if (at == 0) return std::chrono::steady_clock::duration::max();
+    return std::chrono::steady_clock::now().time_since_epoch() - std::chrono::steady_clock::duration(at);
 }
 
 Size PipeWireStream::FrameSize() const {

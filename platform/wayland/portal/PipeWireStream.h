@@ -46,13 +46,21 @@ public:
     // a frame is held.
     bool WaitForFirstFrame(std::chrono::steady_clock::time_point deadline);
 
+    // Asks the producer for a new frame of what it shows now: the stream is paused and resumed,
+    // which makes the producer record afresh. Waits for that frame at most until `deadline`;
+    // true once a frame newer than the call has arrived.
+    bool RefreshFrame(std::chrono::steady_clock::time_point deadline);
+
     // The newest frame, cut to `rect` (frame pixels) as blue-green-red-x rows bottom-up; the part
     // outside the frame reads black. False (and `out` empty) while no frame has come.
     bool CopyFrame(const Rect& rect, ScreenImage& out) const;
 
     // The size of the newest frame (after cropping); 0x0 before the first.
     Size FrameSize() const;
-    // Counts frames whose picture arrived (metadata-only buffers do not count).
+    // How long ago the newest frame arrived; the longest duration before the first.
+    std::chrono::steady_clock::duration FrameAge() const;
+    // Counts frames whose picture differed from the one before (metadata-only buffers and frames
+    // that show the same picture do not count).
     std::uint64_t Serial() const { return serial_.load(std::memory_order_acquire); }
     // The producer's pointer in frame pixels, while it reports one on the stream.
     std::optional<Point> Cursor() const;
@@ -83,6 +91,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t> scratch_;  // the frame being taken, swapped with pixels_
+    std::uint64_t received_ = 0;         // frames taken, changed or not
     bool redFirst_ = false;  // RGBx / RGBA
     std::uint32_t format_ = 0;
     Size negotiated_;
@@ -90,6 +100,7 @@ private:
     std::optional<Point> cursor_;
     std::string failure_;
     std::atomic<std::uint64_t> serial_{0};
+    std::atomic<std::int64_t> lastFrameAt_{0};  // steady_clock ticks of the newest frame; 0 before
     std::atomic<std::uint32_t> frameMicros_{0};
     std::atomic<bool> failed_{false};
 };

@@ -19,6 +19,12 @@ constexpr int kBtnLeft = 272;
 constexpr int kBtnRight = 273;
 // The compositor's new pointer device may drop its first events before its seat is ready.
 constexpr auto kWarmUpPause = std::chrono::milliseconds(300);
+// A producer sends a frame when the screen changes, but mutter 43 can drop the frame of the last
+// change (it records at most one frame per refresh interval) and then, the screen still, send
+// none: the newest frame would show a state long gone. A frame older than this is renewed
+// before it is read, waiting at most kRefreshWait for the producer's new one.
+constexpr auto kStaleAfter = std::chrono::milliseconds(500);
+constexpr auto kRefreshWait = std::chrono::milliseconds(300);
 
 std::string SizeText(Size size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
 
@@ -100,6 +106,7 @@ public:
 
     bool Capture(const Rect& rect, ScreenImage& out) override {
         const auto started = std::chrono::steady_clock::now();
+        if (started_ && pipewire_.FrameAge() > kStaleAfter) pipewire_.RefreshFrame(started + kRefreshWait);
         // A stream that stopped holds a picture that no longer shows the screen: none then.
         const bool ok = started_ && !pipewire_.Failed() && pipewire_.CopyFrame(rect, out);
         if (!ok) out = ScreenImage{};
@@ -127,16 +134,16 @@ public:
         const double sx = out.scaleKnown ? px / out.scale : px;
         const double sy = out.scaleKnown ? py / out.scale : py;
         if (!warmedUp_) {
-            if (!session_.MovePointer(stream_.nodeId, sx, sy, error)) return false;
+            if (!session_.MovePointer(stream_.nodeId, sx, sy, error)) return Refused(error);
             std::this_thread::sleep_for(kWarmUpPause);
             warmedUp_ = true;
         }
-        return session_.MovePointer(stream_.nodeId, sx, sy, error);
+        return session_.MovePointer(stream_.nodeId, sx, sy, error) || Refused(error);
     }
 
     bool Button(MouseButton button, bool down, std::string& error) override {
         if (!Live(error) || !PointerAllowed(error)) return false;
-        return session_.Button(button == MouseButton::Left ? kBtnLeft : kBtnRight, down, error);
+        return session_.Button(button == MouseButton::Left ? kBtnLeft : kBtnRight, down, error) || Refused(error);
     }
 
     std::optional<Point> CursorPosition() override {
@@ -206,6 +213,14 @@ private:
             return false;
         }
         return true;
+    }
+
+    // After the portal refused an event: a session the desktop has just closed says so (its
+    // Closed signal comes before the refusal), anything else keeps the portal's reason. False.
+    bool Refused(std::string& error) {
+        std::string why;
+        if (!Live(why)) error = why;
+        return false;
     }
 
     bool PointerAllowed(std::string& error) const {
