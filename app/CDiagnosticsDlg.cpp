@@ -39,9 +39,10 @@ ToolkitFacts CollectToolkitFacts(const std::string& templatePack) {
 
 DiagnosticReport RunProgramDiagnostics(IDesktop* desktop, bool xwayland,
                                        const std::string& templatePack,
-                                       const std::vector<WindowId>& ownWindows) {
+                                       const std::vector<WindowId>& ownWindows,
+                                       const DesktopBackendReport* backend) {
     return RunDiagnostics(desktop, DetectSession(), xwayland, CollectToolkitFacts(templatePack),
-                          static_cast<std::uint32_t>(getpid()), ownWindows);
+                          static_cast<std::uint32_t>(getpid()), ownWindows, backend);
 }
 
 CDiagnosticsDlg::CDiagnosticsDlg(const DiagnosticReport& report, QWidget* parent)

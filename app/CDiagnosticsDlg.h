@@ -19,7 +19,8 @@ ToolkitFacts CollectToolkitFacts(const std::string& templatePack);
 // The report for this process on `desktop` (null: no X server), its own windows kept out.
 DiagnosticReport RunProgramDiagnostics(IDesktop* desktop, bool xwayland,
                                        const std::string& templatePack,
-                                       const std::vector<WindowId>& ownWindows);
+                                       const std::vector<WindowId>& ownWindows,
+                                       const DesktopBackendReport* backend = nullptr);
 
 class CDiagnosticsDlg final : public QDialog {
     Q_OBJECT

@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 #include "log/Log.h"
+#include "app/DesktopOpen.h"
 #include "platform/x11/X11Desktop.h"
 
 namespace tavrin {
@@ -34,24 +35,30 @@ void StartLog(int argc, char** argv) {
     LogInfo(LogCategory::General, "Tavrin started" + std::string(config.toStderr ? " (verbose)" : ""));
 }
 
+bool HasArg(int argc, char** argv, const char* arg) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], arg) == 0) return true;
+    return false;
+}
+
+// How long the desktop's own dialog (screen sharing, remote control) may take the user.
+constexpr std::uint32_t kPermissionTimeoutMs = 120000;
+
 // `tavrin --check`: every diagnostic line on stdout; 0 when the game can be read, 1 when not.
-int RunCheck(int argc, char** argv, X11Desktop* desktop) {
-    std::string pack;
-    {
-        CConfig config;
-        ProgramOptions options;
-        options.Load(config);
-        pack = options.TemplatePack;
-    }
+int RunCheck(int argc, char** argv, OpenedDesktop& opened, const std::string& pack) {
     DiagnosticReport report;
-    if (desktop == nullptr) {
+    if (opened.desktop == nullptr) {
         ToolkitFacts facts;
         facts.templatePack = pack;
+        const DesktopBackendReport backend = BackendReport(opened);
         report = RunDiagnostics(nullptr, DetectSession(), false, facts,
-                                static_cast<std::uint32_t>(getpid()), {});
+                                static_cast<std::uint32_t>(getpid()), {}, &backend);
     } else {
         QGuiApplication app(argc, argv);  // the screens and the scale factor
-        report = RunProgramDiagnostics(desktop, desktop->IsXWayland(), pack, {});
+        StartDesktop(opened, kPermissionTimeoutMs);
+        const DesktopBackendReport backend = BackendReport(opened);
+        report = RunProgramDiagnostics(opened.desktop.get(), opened.x11 != nullptr && opened.x11->IsXWayland(),
+                                       pack, {}, &backend);
     }
     std::fputs(FormatReport(report).c_str(), stdout);
     std::fflush(stdout);
@@ -64,19 +71,22 @@ int RunCheck(int argc, char** argv, X11Desktop* desktop) {
 
 int CTavrinApp::Run(int argc, char** argv) {
     StartLog(argc, argv);
-    // The program watches and clicks other windows of the X server, so its own window must be an
-    // X window on that server too (under Wayland: through XWayland).
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    ProgramOptions startOptions;
+    startOptions.Load();
+    OpenedDesktop opened = OpenDesktop(startOptions.DesktopBackend);
+    // The program's own window is an X window while an X server answers, so that it can tell
+    // its windows from the ones it reads; with none (a Wayland desktop without XWayland) it is a
+    // Wayland window, which the Wayland backends see only as pixels of the screen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", opened.x11Reachable ? "xcb" : "wayland");
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    // Without an X server there is nothing to watch and no window to show.
-    std::unique_ptr<X11Desktop> desktop = X11Desktop::Open();
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--check") == 0) return RunCheck(argc, argv, desktop.get());
-    if (!desktop) {
-        LogError(LogCategory::Platform, "no X11 display to connect to");
-        std::fprintf(stderr, "tavrin: no X11 display to connect to. Tavrin needs an X11 session "
-                             "(or XWayland); see doc/guide.md.\n");
+    if (HasArg(argc, argv, "--check")) return RunCheck(argc, argv, opened, startOptions.TemplatePack);
+    if (!opened.desktop) {
+        LogError(LogCategory::Platform, "no desktop to read: " + opened.decision.why);
+        std::fprintf(stderr, "tavrin: no desktop to read (%s). Tavrin needs an X11 session, XWayland, "
+                             "or a Wayland desktop with screen sharing; see doc/guide.md.\n",
+                     opened.decision.why.c_str());
         return EXIT_FAILURE;
     }
     QApplication app(argc, argv);
@@ -88,7 +98,12 @@ int CTavrinApp::Run(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     {
-        CTavrinDlg dlg(*desktop);
+        // The desktop's dialog comes before the window: the window reads from the first moment.
+        // A refusal is the window's status ("Screen sharing was not allowed").
+        StartDesktop(opened, kPermissionTimeoutMs);
+        CTavrinDlg dlg(*opened.desktop);
+        dlg.SetAutoStart(HasArg(argc, argv, "--autoplay"));
+        if (opened.wayland != nullptr) dlg.SetBackendReport([&opened] { return BackendReport(opened); });
         dlg.DoModal();
     }  // the board stops its worker here, before the desktop goes away
     LogInfo(LogCategory::General, "Tavrin ended");

@@ -376,8 +376,10 @@ void CTavrinDlg::OnDiagnostics() {
     auto* x11 = dynamic_cast<X11Desktop*>(&m_desktop);
     const std::vector<WindowId> own =
         m_board->m_screen ? m_board->m_screen->OwnWindows() : std::vector<WindowId>{};
+    const std::optional<DesktopBackendReport> backend =
+        m_backendReport ? std::optional<DesktopBackendReport>(m_backendReport()) : std::nullopt;
     CDiagnosticsDlg dlg(RunProgramDiagnostics(&m_desktop, x11 != nullptr && x11->IsXWayland(),
-                                              m_options.TemplatePack, own),
+                                              m_options.TemplatePack, own, backend ? &*backend : nullptr),
                         this);
     dlg.exec();
 }

@@ -8,9 +8,11 @@
 #include <QPointer>
 
 #include <map>
+#include <functional>
 #include <memory>
 
 #include "app/core/ControlLoop.h"
+#include "app/core/Diagnostics.h"
 #include "app/core/WindowRules.h"
 #include "log/Log.h"
 #include "settings/ProgramOptions.h"
@@ -68,6 +70,11 @@ public:
     // The initialisation in order: menus, buttons, sizes, the tray icon, the options, the first
     // search for the game, the timers, the ticker unless Ctrl is held.
     void OnInitDialog();
+
+    // Starts auto-play by itself at the first read of the table (`tavrin --autoplay`).
+    void SetAutoStart(bool autoStart) { m_loop->SetAutoStart(autoStart); }
+    // What Help > Diagnostics names about the desktop backend; none: the X11 desktop's lines.
+    void SetBackendReport(std::function<DesktopBackendReport()> report) { m_backendReport = std::move(report); }
 
     CTavrinBoard& Board() { return *m_board; }
     ProgramOptions& Options() { return m_options; }
@@ -177,6 +184,7 @@ private:
     bool m_bMoveOnShow = false;
     LogOnChange m_logStatus{LogLevel::Info, LogCategory::General};
     std::string m_packText;
+    std::function<DesktopBackendReport()> m_backendReport;
 };
 
 }  // namespace tavrin

@@ -6,6 +6,16 @@ tavrin_library(tavrin_app SOURCES ${TAVRIN_APP_SOURCES}
   DEPS tavrin_control tavrin_board tavrin_ui tavrin_settings_dialog tavrin_settings tavrin_statistics
        tavrin_autoplay tavrin_capture tavrin_studiowin tavrin_studio tavrin_vision tavrin_x11 tavrin_log Qt6::Widgets)
 set_target_properties(tavrin_app PROPERTIES AUTOMOC ON)
+# The Wayland desktop and whichever of its backends this machine could build.
+target_link_libraries(tavrin_app PUBLIC tavrin_wayland)
+if(TARGET tavrin_wlroots)
+  target_link_libraries(tavrin_app PUBLIC tavrin_wlroots)
+  target_compile_definitions(tavrin_app PRIVATE TAVRIN_HAVE_WLROOTS=1)
+endif()
+if(TARGET tavrin_portal)
+  target_link_libraries(tavrin_app PUBLIC tavrin_portal)
+  target_compile_definitions(tavrin_app PRIVATE TAVRIN_HAVE_PORTAL=1)
+endif()
 
 add_executable(tavrin ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
 target_link_libraries(tavrin PRIVATE tavrin_app)

@@ -123,6 +123,15 @@ public:
     // Whether the user swapped the buttons (the primary button is then the right one).
     virtual bool ButtonsSwapped() = 0;
     virtual bool IsCtrlDown() = 0;
+    // Whether the user has taken the pointer from auto-play: on desktops that report the user's
+    // pointer but not its buttons (Wayland's portals), a pointer that is not where the program
+    // last put it. Desktops that report the buttons say false and leave it to the hold test.
+    virtual bool PointerTakenByUser() { return false; }
+
+    // --- the desktop as a whole ---
+    // A sentence for the status line while this desktop cannot be read at all (screen sharing
+    // refused, a scaled output); empty while it can.
+    virtual std::string Problem() { return {}; }
 
     // --- the global stop key ---
     // Grabs the key named by `keyName` (an X keysym name such as "Pause" or "F12") on the whole

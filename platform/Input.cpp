@@ -71,7 +71,7 @@ bool Covered(IDesktop& desktop, const ClickSpec& spec) {
 
 ClickResult GuardedClick(IDesktop& desktop, const ClickSpec& spec) {
     auto stop = [&] { return spec.stopRequested && spec.stopRequested(); };
-    if (stop()) return ClickResult::Stopped;
+    if (stop() || desktop.PointerTakenByUser()) return ClickResult::Stopped;
     if (Covered(desktop, spec)) return ClickResult::Covered;
 
     const Point restore = desktop.PointerPosition();
@@ -90,6 +90,11 @@ ClickResult GuardedClick(IDesktop& desktop, const ClickSpec& spec) {
             result = ClickResult::Covered;
             break;
         }
+        // The user took the pointer since the move: the press would land where they are.
+        if (desktop.PointerTakenByUser()) {
+            result = ClickResult::Stopped;
+            break;
+        }
         if (spec.repeatMove) MovePointerTo(desktop, spec.at);
         PressGuard press(desktop, button);
         press.Press();
@@ -97,7 +102,8 @@ ClickResult GuardedClick(IDesktop& desktop, const ClickSpec& spec) {
         if (spec.repeatMove) MovePointerTo(desktop, spec.at);
         press.Release();
     }
-    if (spec.restorePointer) {
+    // A pointer the user took is theirs: it is not carried back.
+    if (spec.restorePointer && !desktop.PointerTakenByUser()) {
         desktop.Sleep(spec.beforeRestoreMs);
         MovePointerTo(desktop, restore);
     }

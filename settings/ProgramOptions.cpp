@@ -26,6 +26,7 @@ void ProgramOptions::Load(const CConfig& config) {
     TemplatePack = config.GetString(s, "TemplatePack", d.TemplatePack);
     KeepHandHistory = config.GetInt(s, "KeepHandHistory", d.KeepHandHistory);
     StopKey = config.GetString(s, "StopKey", d.StopKey);
+    DesktopBackend = config.GetString(s, "DesktopBackend", d.DesktopBackend);
 }
 
 void ProgramOptions::Save() const {
@@ -56,6 +57,7 @@ void ProgramOptions::Save(CConfig& config) const {
         {"TemplatePack", TemplatePack},
         {"KeepHandHistory", n(KeepHandHistory)},
         {"StopKey", StopKey},
+        {"DesktopBackend", DesktopBackend},
     });
 }
 

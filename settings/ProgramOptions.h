@@ -50,6 +50,10 @@ struct ProgramOptions {
     // Global key that stops auto-play while another window has the focus: an X keysym name
     // ("Pause", "F12", ...); empty for none.
     std::string StopKey = "Pause";
+    // How the desktop is reached: "auto" (X11 windows first; on a Wayland session without the
+    // game among them, the wlroots protocols where the compositor offers them, else the
+    // portals), or one of "x11", "portal", "wlroots" forced. Unknown values count as "auto".
+    std::string DesktopBackend = "auto";
 
     // Reads every key from "OPTIONS"; a missing key keeps the default above. Values are taken as
     // they are, out of range or not.

@@ -107,7 +107,10 @@ void ControlLoop::SetStatus() {
     // first, then which window is read, then (collapsed, without the panel) the advice.
     if (!m_board.m_bAutoPlay) {
         const char* fix = ProblemStatus(m_problem);
-        if (*fix != '\0')
+        const std::string desktopProblem = m_desktop.Problem();
+        if (!desktopProblem.empty())
+            status = desktopProblem;
+        else if (*fix != '\0')
             status = fix;
         else if (!m_strReading.empty() && m_desktop.TickCount() - m_dwReadingUntil > 0x80000000u)
             status = m_strReading;
@@ -287,7 +290,7 @@ void ControlLoop::OnSupervise() {
     // Taking the mouse back and the stop key are looked at on every tick: a worker cycle may be
     // slow or stalled, and a safety stop must not wait for it.
     if (TakeStopKey()) return;
-    if (CheckHold()) return;
+    if (CheckHold() || CheckPointerTaken()) return;
     // The other checks run only after the worker completed a cycle since the last look.
     if (m_board.m_nStepCount.exchange(0) > 0) {
         RefreshBoard();
@@ -334,6 +337,17 @@ bool ControlLoop::CheckHold() {
     StopPlaying();
     m_board.m_bRoundOver = false;
     m_bHeld = false;
+    return true;
+}
+
+bool ControlLoop::CheckPointerTaken() {
+    // Where the desktop reports the user's pointer but not its buttons (Wayland), moving the
+    // mouse away from where auto-play put it takes it back.
+    if (!m_bPlaying || !m_desktop.PointerTakenByUser()) return false;
+    LogInfo(LogCategory::AutoPlay, "auto-play stopped: the user moved the pointer away");
+    StopPlaying();
+    m_board.m_bRoundOver = false;
+    ShowNotice(kStatusPointerTaken);
     return true;
 }
 
@@ -395,6 +409,10 @@ void ControlLoop::OnMonitor() {
     // A stop key pressed while nothing plays stops nothing later.
     if (!m_bPlaying) m_desktop.TakeGlobalKeyPresses();
     ApplyButtonStates();
+    if (!m_bPlaying && !m_desktop.Problem().empty()) {
+        SetStatus();
+        return;
+    }
 
     if (m_board.m_bAutoPlay) {
         RefreshBoard();
@@ -423,6 +441,15 @@ void ControlLoop::OnMonitor() {
     UpdateTableState();
     ApplyButtonStates();
     RefreshBoard();
+    MaybeAutoStart();
+}
+
+void ControlLoop::MaybeAutoStart() {
+    // Once, at the first read of the table: as if the user pressed Start then.
+    if (!m_bAutoStartPending || m_bPlaying || m_problem != TableProblem::None) return;
+    m_bAutoStartPending = false;
+    LogInfo(LogCategory::AutoPlay, "auto-play starts as the command line asked");
+    OnStartStop();
 }
 
 void ControlLoop::OnKeepFront() {

@@ -98,6 +98,10 @@ public:
     virtual void SetAdviceText(const std::string&) {}
 };
 
+// Shown when auto-play stopped because the user moved the pointer (desktops without a button
+// state, where that is how the mouse is taken back).
+inline constexpr const char* kStatusPointerTaken = "Auto-play stopped: you moved the mouse";
+
 // Play-time limit in milliseconds for a `PlayTime` index; 0 for none (index 0 and any value
 // outside 1..6).
 std::uint32_t PlayTimeLimitMs(int playTime);
@@ -133,6 +137,9 @@ public:
     // the status line for a few seconds. Null for none; it must outlive the loop.
     void SetHistory(history::HistoryRecorder* recorder) { m_history = recorder; }
 
+    // Starts auto-play by itself at the first read of the table (`tavrin --autoplay`), once.
+    void SetAutoStart(bool autoStart) { m_bAutoStartPending = autoStart; }
+
     bool IsPlaying() const { return m_bPlaying; }
     TableProblem Problem() const { return m_problem; }
     const std::string& AdviceText() const { return m_strAdvice; }
@@ -149,6 +156,8 @@ private:
     void SetStatus();
     // Each stops auto-play and answers true when its reason is there.
     bool CheckHold();
+    bool CheckPointerTaken();
+    void MaybeAutoStart();
     bool TakeStopKey();
     // Grabs the stop key of the options unless it is grabbed already.
     void GrabStopKey();
@@ -170,6 +179,7 @@ private:
     IControlView& m_view;
 
     bool m_bPlaying = false;
+    bool m_bAutoStartPending = false;
     int m_nHintRetries = 0;
     std::uint32_t m_dwStartTick = 0;  // tick of the last Start (monotonic, immune to clock changes)
 

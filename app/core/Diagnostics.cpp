@@ -69,9 +69,12 @@ std::string FormatReport(const DiagnosticReport& report) {
 
 DiagnosticReport RunDiagnostics(IDesktop* desktop, const SessionInfo& session, bool xwayland,
                                 const ToolkitFacts& toolkit, std::uint32_t ownPid,
-                                const std::vector<WindowId>& ownWindows) {
+                                const std::vector<WindowId>& ownWindows,
+                                const DesktopBackendReport* backend) {
     DiagnosticReport r;
-    const bool wayland = session.type == SessionType::Wayland;
+    // A Wayland backend reads the output itself: the X11 advice about browsers does not apply.
+    const bool waylandBackend = backend != nullptr && backend->Wayland();
+    const bool wayland = session.type == SessionType::Wayland && !waylandBackend;
 
     // --- the session and its X server ---
     std::string sessionText = std::string(SessionTypeName(session.type)) + " session";
@@ -80,22 +83,41 @@ DiagnosticReport RunDiagnostics(IDesktop* desktop, const SessionInfo& session, b
     sessionText += session.x11Display.empty() ? ", no X display" : ", X display " + session.x11Display;
     Add(r, session.type == SessionType::Unknown ? Verdict::Warning : Verdict::Ok, "session",
         sessionText);
+    if (backend != nullptr)
+        Add(r, Verdict::Ok, "backend", backend->name + (backend->why.empty() ? "" : ": " + backend->why));
+    if (waylandBackend) {
+        for (std::size_t i = 0; i < backend->facts.size(); ++i) {
+            const bool problem = i < backend->factProblems.size() && backend->factProblems[i];
+            Add(r, problem ? Verdict::Problem : Verdict::Ok, backend->facts[i].first, backend->facts[i].second);
+        }
+        const std::string problem = desktop != nullptr ? desktop->Problem() : std::string("no desktop");
+        if (!problem.empty()) {
+            Add(r, Verdict::Problem, "screen", problem,
+                problem.find("scaled") != std::string::npos
+                    ? "set the display's scale to 100 % in the desktop's settings"
+                    : "start Tavrin again and allow screen sharing and remote control in the desktop's dialog");
+            return r;
+        }
+    }
     if (desktop == nullptr) {
         Add(r, Verdict::Problem, "x server", "no X server could be reached",
             wayland ? "enable XWayland in the compositor's settings and log in again"
                     : "run Tavrin inside a graphical X11 or Wayland session");
         return r;
     }
-    if (xwayland || session.ViaXWayland())
-        Add(r, Verdict::Ok, "xwayland",
-            "the X server is XWayland: Tavrin sees, reads and clicks X11 programs only");
-    else
-        Add(r, Verdict::Ok, "xwayland", "not in use: a plain X11 server");
+    // With a Wayland backend no X server is in use: the backend's lines above say what is.
+    if (!waylandBackend) {
+        if (xwayland || session.ViaXWayland())
+            Add(r, Verdict::Ok, "xwayland",
+                "the X server is XWayland: Tavrin sees, reads and clicks X11 programs only");
+        else
+            Add(r, Verdict::Ok, "xwayland", "not in use: a plain X11 server");
+    }
 
     // --- browsers ---
     int browsers = 0, readable = 0;
     std::string seen;
-    for (const WindowInfo& w : desktop->TopLevelWindows()) {
+    for (const WindowInfo& w : waylandBackend ? std::vector<WindowInfo>{} : desktop->TopLevelWindows()) {
         if (!w.visible || w.minimised || IsOwn(w, ownPid, ownWindows)) continue;
         if (!IsBrowserWindow(*desktop, w)) continue;
         ++browsers;
@@ -105,7 +127,10 @@ DiagnosticReport RunDiagnostics(IDesktop* desktop, const SessionInfo& session, b
         if (!seen.empty()) seen += "; ";
         seen += w.className + " \"" + w.title.substr(0, 40) + "\"" + (ok ? " readable" : " NOT readable");
     }
-    if (browsers == 0)
+    if (waylandBackend)
+        Add(r, Verdict::Ok, "browsers",
+            "Wayland names no windows: the game is looked for in the picture of the whole screen");
+    else if (browsers == 0)
         Add(r, wayland ? Verdict::Problem : Verdict::Warning, "browsers",
             wayland ? "no X11 browser window: a browser running natively on Wayland cannot be seen"
                     : "no browser window seen",
@@ -149,6 +174,10 @@ DiagnosticReport RunDiagnostics(IDesktop* desktop, const SessionInfo& session, b
     if (game == kNoWindow || !gameInfo) {
         Add(r, Verdict::Problem, "game window", "none: no large ordinary window to read",
             wayland ? kBrowserFlags : "open the game in a browser window at least 451 x 401 pixels");
+    } else if (!located && waylandBackend) {
+        Add(r, Verdict::Ok, "game window", "the screen, " + RectText(gameInfo->rect));
+        Add(r, Verdict::Problem, "game position", "the game was not found on the screen",
+            "show the game's table at 100 % zoom, uncovered by other windows");
     } else {
         Add(r, Verdict::Ok, "game window",
             "\"" + gameInfo->title.substr(0, 60) + "\" (" + gameInfo->className + "), " +
@@ -182,15 +211,17 @@ DiagnosticReport RunDiagnostics(IDesktop* desktop, const SessionInfo& session, b
         const double ms =
             std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kTimedCaptures;
         char text[160];
-        std::snprintf(text, sizeof text, "%s, %.1f ms for the %dx%d window", MethodName(desktop->LastCaptureMethod()),
-                      ms, gameInfo->rect.Width(), gameInfo->rect.Height());
+        std::snprintf(text, sizeof text, "%s, %.1f ms for the %dx%d %s",
+                      waylandBackend ? "the screen's picture (what shows, covers included)"
+                                     : MethodName(desktop->LastCaptureMethod()),
+                      ms, gameInfo->rect.Width(), gameInfo->rect.Height(), waylandBackend ? "screen" : "window");
         const CaptureMethod method = desktop->LastCaptureMethod();
         if (captured == 0)
             Add(r, Verdict::Problem, "capture", "the game window could not be copied",
                 wayland ? kBrowserFlags : "restore or un-minimise the browser window");
         else
-            Add(r, method == CaptureMethod::Composite ? Verdict::Ok : Verdict::Warning, "capture", text,
-                method == CaptureMethod::Composite
+            Add(r, method == CaptureMethod::Composite || waylandBackend ? Verdict::Ok : Verdict::Warning, "capture", text,
+                method == CaptureMethod::Composite || waylandBackend
                     ? ""
                     : "keep other windows off the game: without Composite a covered game is not seen");
         r.gameReadable = located && captured > 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Desktop.h"
@@ -34,6 +35,16 @@ struct ToolkitFacts {
     std::string templatePack;      // the TemplatePack option; empty for the embedded templates
 };
 
+// The desktop backend in use, as Diagnostics names it: "x11", "wlroots" or "portal", why it was
+// chosen, and what the backend itself reports (versions, interfaces, persistence, scale).
+struct DesktopBackendReport {
+    std::string name = "x11";
+    std::string why;
+    std::vector<std::pair<std::string, std::string>> facts;  // topic, finding
+    std::vector<bool> factProblems;                          // per fact: a problem
+    bool Wayland() const { return name == "wlroots" || name == "portal"; }
+};
+
 struct DiagnosticReport {
     std::vector<DiagnosticLine> lines;
     // The game window was found, the game located in it and its area copied.
@@ -46,7 +57,8 @@ struct DiagnosticReport {
 // milliseconds: it looks for the game as a locate would and times a few captures.
 DiagnosticReport RunDiagnostics(IDesktop* desktop, const SessionInfo& session, bool xwayland,
                                 const ToolkitFacts& toolkit, std::uint32_t ownPid,
-                                const std::vector<WindowId>& ownWindows);
+                                const std::vector<WindowId>& ownWindows,
+                                const DesktopBackendReport* backend = nullptr);
 
 // The whole report as text, one line each.
 std::string FormatReport(const DiagnosticReport& report);

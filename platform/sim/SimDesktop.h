@@ -154,6 +154,19 @@ public:
     bool IsButtonDown(MouseButton button) override;
     bool ButtonsSwapped() override;
     bool IsCtrlDown() override;
+    // A desktop that reports the user's pointer but not its buttons (Wayland): tests say when
+    // the user took the pointer, and what the desktop as a whole cannot do.
+    void SetPointerTakenByUser(bool taken) { m_pointerTaken = taken; }
+    bool PointerTakenByUser() override { return m_pointerTaken.load(); }
+    void SetProblem(const std::string& problem) {
+        std::lock_guard<std::recursive_mutex> hold(m_problemMutex);
+        m_problem = problem;
+    }
+    std::string Problem() override {
+        std::lock_guard<std::recursive_mutex> hold(m_problemMutex);
+        return m_problem;
+    }
+
     bool GrabGlobalKey(const std::string& keyName) override;
     int TakeGlobalKeyPresses() override;
 
@@ -188,6 +201,9 @@ private:
     std::string m_grabbedKey;       // under m_mutex
     std::string m_keyHeldElsewhere;  // under m_mutex
     int m_globalKeyPresses = 0;     // under m_mutex
+    std::atomic<bool> m_pointerTaken{false};
+    std::recursive_mutex m_problemMutex;
+    std::string m_problem;
     bool m_swapped = false;
     std::vector<SimEvent> m_events;
     std::function<void(const SimEvent&)> m_hook;

@@ -290,6 +290,31 @@ TEST_F(Supervision, TheStopKeyStopsAtOnceAndSaysSo) {
     EXPECT_EQ(view.status[0], "Monitoring game");
 }
 
+TEST_F(Supervision, APointerTheUserTookStopsAtTheNextTickAndSaysSo) {
+    // Desktops without a button state (Wayland): the user moving the mouse away takes it back.
+    timers.Advance(200);
+    EXPECT_TRUE(loop->IsPlaying());
+    desktop.SetPointerTakenByUser(true);
+    timers.Advance(200);  // the next supervision tick, no worker cycle needed
+    EXPECT_FALSE(loop->IsPlaying());
+    EXPECT_EQ(view.status[0], kStatusPointerTaken);
+}
+
+TEST_F(LoopTest, ADesktopThatCannotBeReadSaysWhyAndAutoStartWaitsForTheTable) {
+    desktop.SetProblem("Screen sharing was not allowed");
+    StartLoop();
+    loop->SetAutoStart(true);
+    timers.Advance(2000);
+    EXPECT_EQ(view.status[0], "Screen sharing was not allowed");
+    EXPECT_FALSE(loop->IsPlaying());
+    desktop.SetProblem("");
+    timers.Advance(2000);
+    EXPECT_TRUE(loop->IsPlaying());  // --autoplay: started at the first read of the table
+    loop->OnStartStop();
+    timers.Advance(2000);
+    EXPECT_FALSE(loop->IsPlaying());  // once only
+}
+
 TEST_F(LoopTest, StopKeyPressedWhileIdleStopsNothingLater) {
     StartLoop();
     desktop.PressUserKey("Pause");

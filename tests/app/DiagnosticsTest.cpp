@@ -72,6 +72,46 @@ TEST(Diagnostics, TheProgramsOwnWindowsAreNeitherBrowsersNorTheGame) {
     EXPECT_FALSE(r.gameReadable);
 }
 
+TEST(Diagnostics, AWaylandBackendNamesItselfAndReadsTheScreen) {
+    SceneDesktop scene;
+    scene.Show(SceneFrom(R"({"screen": "table", "betting": true, "betAmount": 10})"));
+    DesktopBackendReport backend;
+    backend.name = "wlroots";
+    backend.why = "a Wayland session whose compositor offers screen copy and a virtual pointer";
+    backend.facts = {{"screencopy", "zwlr_screencopy_manager_v1 version 3"}, {"output scale", "1.00"}};
+    backend.factProblems = {false, false};
+    const DiagnosticReport r = RunDiagnostics(&scene.desktop, Wayland(), false, {}, 4242, {}, &backend);
+    EXPECT_TRUE(r.gameReadable) << FormatReport(r);
+    for (const DiagnosticLine& l : r.lines) EXPECT_EQ(l.verdict, Verdict::Ok) << FormatLine(l);
+    ASSERT_NE(Find(r, "backend"), nullptr);
+    EXPECT_EQ(Find(r, "backend")->finding.rfind("wlroots", 0), 0u);
+    ASSERT_NE(Find(r, "screencopy"), nullptr);
+    EXPECT_EQ(Find(r, "xwayland"), nullptr);  // no X server in use
+    EXPECT_EQ(Find(r, "browsers")->fix, "");  // no browser flags to give
+}
+
+TEST(Diagnostics, ARefusedOrScaledWaylandScreenIsAProblemWithAFix) {
+    struct Case {
+        const char* problem;
+        const char* fixWord;
+    };
+    for (const Case c : {Case{"Screen sharing was not allowed", "allow"},
+                         Case{"The screen is scaled to 200 %: Tavrin reads the game only at 100 %", "100 %"}}) {
+        SceneDesktop scene;
+        scene.Show(SceneFrom(R"({"screen": "table", "betting": true, "betAmount": 10})"));
+        scene.desktop.SetProblem(c.problem);
+        DesktopBackendReport backend;
+        backend.name = "portal";
+        const DiagnosticReport r = RunDiagnostics(&scene.desktop, Wayland(), false, {}, 4242, {}, &backend);
+        EXPECT_FALSE(r.gameReadable);
+        const DiagnosticLine* screen = Find(r, "screen");
+        ASSERT_NE(screen, nullptr) << FormatReport(r);
+        EXPECT_EQ(screen->verdict, Verdict::Problem);
+        EXPECT_EQ(screen->finding, c.problem);
+        EXPECT_NE(screen->fix.find(c.fixWord), std::string::npos) << screen->fix;
+    }
+}
+
 TEST(Diagnostics, NoXServerIsAProblemWithAFix) {
     const DiagnosticReport r = RunDiagnostics(nullptr, Wayland(), false, {}, 1, {});
     EXPECT_FALSE(r.gameReadable);

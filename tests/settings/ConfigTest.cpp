@@ -43,7 +43,8 @@ constexpr const char* kFreshSave =
     "value1=0\n"
     "TemplatePack=\n"
     "KeepHandHistory=1\n"
-    "StopKey=Pause\n";
+    "StopKey=Pause\n"
+    "DesktopBackend=auto\n";
 
 TEST_F(ConfigTest, MissingFileLoadsTheDefaults) {
     ProgramOptions options;
@@ -136,6 +137,7 @@ TEST_F(ConfigTest, SaveKeepsTheUsersTextAndReplacesValuesInPlace) {
         "TemplatePack=\r\n"
         "KeepHandHistory=1\r\n"
         "StopKey=Pause\r\n"
+        "DesktopBackend=auto\r\n"
         "\r\n"
         "[WINDOW]\r\n"
         "EXPANDED=1";

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
+#include <cstddef>
+#include <cstdlib>
 #include <string>
 
 #include "tools/art/GameLayout.h"
-#include "tools/art/NightSprites.h"
 #include "tools/art/PixelFont.h"
 #include "tools/art/SpriteKit.h"
 
@@ -17,363 +17,403 @@ using namespace kit;
 
 namespace {
 
-constexpr Rgb kInkBlack{16, 16, 24};
-constexpr Rgb kInkRed{210, 16, 32};
-constexpr Rgb kCardEdge{150, 150, 162};
-constexpr Rgb kGold{232, 190, 88};
-constexpr Rgb kGoldDark{150, 110, 40};
-constexpr Rgb kBackBlue{28, 52, 140};
-constexpr Rgb kBackLine{122, 150, 232};
+bool IsRed(int suit) {
+    return suit == 1 || suit == 2;
+}
 
-bool IsRed(int suit) { return suit == 1 || suit == 2; }
+// Fills the canvas with the ground under the vignette's light, with grain when `grain` is not 0.
+void LitGround(Canvas& c, Rgb ground, const Vignette& light, double grain = 0,
+               std::uint32_t salt = 0) {
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) {
+            const double dx = (x - light.cx) / light.rx, dy = (y - light.cy) / light.ry;
+            double v = light.centre - light.fall * (dx * dx + dy * dy);
+            if (grain != 0) v += (Grain(x, y, salt) - 0.5) * grain;
+            c.Set(x, y, Shade(ground, v));
+        }
+}
 
-Canvas CardBlank(Rgb face) { return kit::CardBlank(face, kCardEdge); }
+Canvas Screen(const ScreenLook& s) {
+    Canvas c(L::kGameW, L::kGameH);
+    LitGround(c, s.ground, s.light);
+    if (s.stars) Stars(c, 0, 0, L::kGameW, L::kGameH, *s.stars);
+    return c;
+}
+
+Canvas Button(int w, int h, const ButtonColours& f, const std::string& caption,
+              const SkinLook& look) {
+    return RoundButton(w, h, f.top, f.bottom, f.rim, caption, f.ink, kClear, look.font);
+}
 
 }  // namespace
 
 std::string CardSpriteName(int rank, int suit) {
-    static const char* kRanks[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+    static const char* kRanks[] = {"2", "3",  "4", "5", "6", "7", "8",
+                                   "9", "10", "J", "Q", "K", "A"};
     static const char kSuits[] = {'d', 'h', 's', 'c'};
     return std::string("card_") + kRanks[rank - 2] + kSuits[suit - 1] + ".bmp";
 }
 
-Canvas CardFace(int rank, int suit) {
-    Canvas c = CardBlank(kCardWhite);
-    const Rgb ink = IsRed(suit) ? kInkRed : kInkBlack;
-    const Glyph& g = RankGlyph(rank);
-    const Glyph& pip = SuitPip(suit);
+Canvas CardFace(int rank, int suit, const SkinLook& look) {
+    const CardLook& k = look.card;
+    Canvas c = CardBlank(k.face, k.edge);
+    const Rgb ink = IsRed(suit) ? k.redInk : k.blackInk;
+    const Glyph& g = k.ranks[static_cast<std::size_t>(std::clamp(rank, 2, 14) - 2)];
+    const Glyph& pip = k.pips[static_cast<std::size_t>(std::clamp(suit, 1, 4) - 1)];
     DrawGlyph(c, L::kGlyphDX, L::kGlyphDY, g, ink);
     DrawGlyph(c, L::kGlyphDX, L::kGlyphDY + L::kPipDY, pip, ink);
     // The lower-right index, upside down.
     DrawGlyphRotated(c, L::kCardW - 4 - g.Width(), L::kCardH - 5 - g.Height(), g, ink);
-    DrawGlyphRotated(c, L::kCardW - 4 - pip.Width(), L::kCardH - 5 - g.Height() - 3 - pip.Height(), pip, ink);
+    DrawGlyphRotated(c, L::kCardW - 4 - pip.Width(), L::kCardH - 5 - g.Height() - 3 - pip.Height(),
+                     pip, ink);
     if (rank >= 11 && rank <= 13) {
-        // Court cards: a framed panel with a large letter and pip.
-        const Rgb panel = IsRed(suit) ? Rgb(252, 236, 206) : Rgb(226, 234, 250);
-        c.FillRect(14, 12, 18, 40, panel);
-        c.FrameRect(14, 12, 18, 40, kGoldDark);
-        c.FrameRect(15, 13, 16, 38, kGold);
-        DrawGlyph(c, 19, 17, g, ink);
-        DrawGlyph(c, 18, 35, pip, ink);
+        const CardLook::Court& w = k.court;
+        const Gradient& fill = IsRed(suit) ? w.red : w.black;
+        c.GradientRect(w.x, w.y, w.w, w.h, fill.top, fill.bottom);
+        c.FrameRect(w.x, w.y, w.w, w.h, w.frame);
+        c.FrameRect(w.x + 1, w.y + 1, w.w - 2, w.h - 2, w.innerFrame);
+        DrawGlyph(c, w.letterX, w.letterY, g, ink);
+        DrawGlyph(c, w.pipX, w.pipY, pip, ink);
+        if (w.stars) Stars(c, w.x + 2, w.y + 2, w.w - 4, w.h - 4, *w.stars);
     } else {
-        DrawGlyphScaled(c, 15, 23, pip, ink, 2);
+        DrawGlyphScaled(c, k.pipX, k.pipY, pip, ink, 2);
     }
     return c;
 }
 
-Canvas CardBack() {
-    Canvas c = CardBlank(kCardWhite);
-    c.FillRoundRect(3, 3, L::kCardW - 6, L::kCardH - 6, 2, kBackBlue);
-    // Inner frame and a diagonal lattice.
-    c.FrameRect(5, 5, L::kCardW - 10, L::kCardH - 10, kBackLine);
-    for (int y = 7; y < L::kCardH - 7; ++y)
-        for (int x = 7; x < L::kCardW - 7; ++x)
-            if ((x + y) % 6 == 0 || (x - y + 60) % 6 == 0) c.Set(x, y, Mix(kBackBlue, kBackLine, 0.55));
-    c.FillDisc(L::kCardW / 2.0, L::kCardH / 2.0, 7, kBackLine);
-    c.FillDisc(L::kCardW / 2.0, L::kCardH / 2.0, 5, kBackBlue);
-    DrawGlyph(c, L::kCardW / 2 - 4, L::kCardH / 2 - 4, SuitPip(3), kGold);
+Canvas CardBack(const SkinLook& look) {
+    const CardBackLook& b = look.back;
+    Canvas c = CardBlank(look.card.face, look.card.edge);
+    const CardBackLook::Field& f = b.field;
+    for (int y = 3; y < L::kCardH - 3; ++y)
+        for (int x = 3; x < L::kCardW - 3; ++x) {
+            if (!Canvas::InRoundRect(x, y, 3, 3, L::kCardW - 6, L::kCardH - 6, 2)) continue;
+            const double dx = (x - L::kCardW / 2.0) / f.rx, dy = (y - L::kCardH / 2.0) / f.ry;
+            c.Set(x, y, Mix(f.centre, f.rim, std::min(1.0, f.gain * (dx * dx + dy * dy) + f.base)));
+        }
+    for (const CardBackLook::Frame& frame : b.frames)
+        c.FrameRect(frame.inset, frame.inset, L::kCardW - 2 * frame.inset,
+                    L::kCardH - 2 * frame.inset, frame.colour);
+    if (b.lattice)
+        for (int y = 7; y < L::kCardH - 7; ++y)
+            for (int x = 7; x < L::kCardW - 7; ++x)
+                if ((x + y) % 6 == 0 || (x - y + 60) % 6 == 0) c.Set(x, y, *b.lattice);
+    if (b.stars) Stars(c, 6, 6, L::kCardW - 12, L::kCardH - 12, *b.stars);
+    DrawEmblem(c, b.emblem);
     return c;
 }
 
-Canvas Medallion() {
-    const int s = L::kMedallionSize;
-    Canvas c(s, s, kClear);
-    const double m = s / 2.0;
-    c.FillDisc(m, m, 13.4, Rgb(70, 44, 16));
-    c.FillDisc(m, m, 12.2, kGold);
-    c.FillDisc(m, m, 10.2, Rgb(96, 20, 30));
-    c.FillDisc(m, m, 8.4, Rgb(128, 28, 40));
-    DrawGlyph(c, 9, 8, SuitPip(3), kGold);
-    c.Set(13, 17, Rgb(255, 236, 150));
-    for (int i = 0; i < 8; ++i) {
-        const double a = i * 3.14159265 / 4;
-        c.Set(int(m + 11.2 * std::cos(a)), int(m + 11.2 * std::sin(a)), Rgb(255, 240, 170));
-    }
+Canvas Medallion(const SkinLook& look) {
+    Canvas c(L::kMedallionSize, L::kMedallionSize, kClear);
+    DrawEmblem(c, look.medallion);
     return c;
 }
 
-Canvas ChipRack() {
+Canvas ChipRack(const SkinLook& look) {
+    const RackLook& r = look.rack;
     Canvas c(L::kRackW, L::kRackH, kClear);
-    c.FillRoundRect(0, 0, L::kRackW, L::kRackH, 3, Rgb(52, 64, 84));
-    c.GradientRoundRect(1, 1, L::kRackW - 2, L::kRackH - 2, 2, Rgb(120, 140, 170), Rgb(70, 86, 112));
-    static const Rgb kStacks[] = {{196, 40, 40}, {40, 80, 190}, {30, 150, 70}, {20, 20, 24}, {220, 140, 20}};
-    for (int i = 0; i < 5; ++i) {
-        const int x = 30 + i * 9;
-        c.FillRect(x, 3, 7, 10, Shade(kStacks[i], 0.8));
-        for (int y = 4; y < 13; y += 2) c.FillRect(x, y, 7, 1, kStacks[i]);
+    c.FillRoundRect(0, 0, L::kRackW, L::kRackH, 3, r.rim);
+    c.GradientRoundRect(1, 1, L::kRackW - 2, L::kRackH - 2, 2, r.body.top, r.body.bottom);
+    for (std::size_t i = 0; i < r.stacks.size(); ++i) {
+        const int x = 30 + static_cast<int>(i) * 9;
+        c.FillRect(x, 3, 7, 10, Shade(r.stacks[i], r.stackShade));
+        for (int y = r.stripeTop; y < 13; y += r.stripeStep) c.FillRect(x, y, 7, 1, r.stacks[i]);
     }
-    c.FillRect(4, 4, 22, 8, Rgb(96, 120, 156));
-    DrawText(c, 5, 5, "", kWhite);
+    c.FillRect(4, 4, 22, 8, r.plate);
+    if (r.plateFill) c.FillRect(5, 5, 20, 6, *r.plateFill);
     return c;
 }
 
-Canvas TableBackground() {
-    Canvas c(L::kGameW, L::kGameH, kFelt);
-    for (int y = 0; y < L::kGameH; ++y)
-        for (int x = 0; x < L::kGameW; ++x) {
-            const double dx = (x - 255.0) / 330.0, dy = (y - 280.0) / 360.0;
-            const double v = 1.08 - 0.42 * (dx * dx + dy * dy);
-            const double grain = (Grain(x, y, 7) - 0.5) * 0.05;
-            c.Set(x, y, Shade(kFelt, v + grain));
-        }
+Canvas TableBackground(const SkinLook& look) {
+    const TableLook& t = look.table;
+    Canvas c(L::kGameW, L::kGameH, t.felt);
+    LitGround(c, t.felt, t.light, t.grain, t.grainSalt);
     // The dealer's rail along the top edge.
-    c.GradientRect(0, 0, L::kGameW, 4, Rgb(70, 40, 20), Rgb(120, 74, 36));
-    // Table print, in pale gold.
-    const Rgb print = Rgb(210, 190, 120);
-    FeltText(c, 255, 140, "BLACKJACK PAYS 3 TO 2", print);
-    FeltText(c, 255, 154, "DEALER MUST STAND ON ALL 17S", Mix(print, kFelt, 0.35));
+    c.GradientRect(0, 0, L::kGameW, 4, t.rail.top, t.rail.bottom);
+    if (t.railEdge) c.FillRect(0, 4, L::kGameW, 1, *t.railEdge);
+    FeltText(c, 255, 140, "BLACKJACK PAYS 3 TO 2", t.print, look.font);
+    FeltText(c, 255, 154, "DEALER MUST STAND ON ALL 17S", Mix(t.print, t.felt, 0.35), look.font);
     for (int x = 150; x < 360; ++x) {
-        const double t = (x - 255.0) / 105.0;
-        const int y = int(176 + 14 * t * t);
-        c.Set(x, y, Mix(print, kFelt, 0.3));
+        const double u = (x - 255.0) / 105.0;
+        c.Set(x, int(176 + 14 * u * u), t.arc);
     }
-    FeltText(c, 255, 196, "INSURANCE PAYS 2 TO 1", Mix(print, kFelt, 0.2));
-    // Seat outlines under the three hands.
-    c.FrameRoundRect(186, 219, 132, 74, 8, Mix(print, kFelt, 0.55));
-    c.FrameRoundRect(8, 178, 112, 74, 8, Mix(print, kFelt, 0.55));
-    c.FrameRoundRect(366, 178, 136, 74, 8, Mix(print, kFelt, 0.55));
-    c.FrameRoundRect(180, 4, 156, 74, 8, Mix(print, kFelt, 0.6));
-    c.Draw(ChipRack(), L::kRackX, L::kRackY);
+    FeltText(c, 255, 196, "INSURANCE PAYS 2 TO 1", Mix(t.print, t.felt, 0.2), look.font);
+    // Outlines of the three hands' places and the dealer's.
+    c.FrameRoundRect(186, 219, 132, 74, 8, t.seats);
+    c.FrameRoundRect(8, 178, 112, 74, 8, t.seats);
+    c.FrameRoundRect(366, 178, 136, 74, 8, t.seats);
+    c.FrameRoundRect(180, 4, 156, 74, 8, t.dealerSeat);
+    c.Draw(ChipRack(look), L::kRackX, L::kRackY);
     return c;
 }
 
-Canvas BlankScreen() {
-    Canvas c(L::kGameW, L::kGameH);
-    for (int y = 0; y < L::kGameH; ++y)
-        for (int x = 0; x < L::kGameW; ++x) {
-            const double dx = (x - 255.0) / 300.0, dy = (y - 250.0) / 300.0;
-            c.Set(x, y, Shade(Rgb(24, 36, 64), 1.1 - 0.5 * (dx * dx + dy * dy)));
-        }
-    DrawTextCentred(c, 0, 230, L::kGameW, 10, "WAITING FOR THE NEXT GAME", Rgb(200, 210, 230), 2);
-    for (int i = 0; i < 3; ++i) c.FillDisc(243 + i * 12, 262, 2.5, Rgb(232, 190, 88));
+Canvas BlankScreen(const SkinLook& look) {
+    const WaitingLook& w = look.waiting;
+    Canvas c = Screen(w.screen);
+    DrawTextCentred(c, 0, 230, L::kGameW, 10, "WAITING FOR THE NEXT GAME", w.text, 2, false,
+                    look.font);
+    for (int i = 0; i < 3; ++i) c.FillDisc(243 + i * 12, 262, 2.5, w.dots);
     return c;
 }
 
-Canvas BadgeScreen() {
-    Canvas c(L::kGameW, L::kGameH);
-    for (int y = 0; y < L::kGameH; ++y)
-        for (int x = 0; x < L::kGameW; ++x) {
-            const double dx = (x - 255.0) / 320.0, dy = (y - 220.0) / 300.0;
-            c.Set(x, y, Shade(Rgb(60, 22, 30), 1.15 - 0.6 * (dx * dx + dy * dy)));
-        }
-    DrawTextCentred(c, 0, 150, L::kGameW, 10, "GAME OVER", kGold, 3, true);
-    DrawTextCentred(c, 0, 176, L::kGameW, 10, "THANKS FOR PLAYING", Rgb(230, 210, 200), 2);
-    // The badge.
+Canvas BadgeScreen(const SkinLook& look) {
+    const BadgeLook& b = look.badge;
+    Canvas c = Screen(b.screen);
+    DrawTextCentred(c, 0, 150, L::kGameW, 10, "GAME OVER", b.heading, 3, true, look.font);
+    DrawTextCentred(c, 0, 176, L::kGameW, 10, "THANKS FOR PLAYING", b.text, 2, false, look.font);
     Canvas badge(24, 24, kClear);
-    badge.FillDisc(12, 12, 11.6, Rgb(90, 52, 18));
-    badge.FillDisc(12, 12, 10.0, Rgb(214, 168, 60));
-    badge.FillDisc(12, 12, 7.6, Rgb(122, 72, 24));
-    badge.FillDisc(12, 12, 5.6, Rgb(246, 210, 96));
-    DrawGlyph(badge, 8, 8, Glyph{{"..#..", ".###.", "#####", ".###.", "#.#.#"}}, Rgb(122, 72, 24));
+    DrawEmblem(badge, b.badge);
     c.Draw(badge, L::kBadge.x, L::kBadge.y);
-    DrawText(c, 124, 87, "TOURNAMENT BADGE", kGold, 1);
+    DrawText(c, 124, 87, "TOURNAMENT BADGE", b.heading, 1, false, look.font);
     // The plate that shows the tokens won.
-    c.FillRoundRect(L::kBadgePlate.x - 1, L::kBadgePlate.y - 1, 98, 26, 5, Rgb(40, 20, 8));
-    c.FillRoundRect(L::kBadgePlate.x, L::kBadgePlate.y, 96, 24, 4, Rgb(92, 52, 20));
-    DrawText(c, 160, 282, "TOKENS WON", Rgb(230, 210, 200), 1);
+    c.FillRoundRect(L::kBadgePlate.x - 1, L::kBadgePlate.y - 1, 98, 26, 5, b.plateRim);
+    c.FillRoundRect(L::kBadgePlate.x, L::kBadgePlate.y, 96, 24, 4, b.plate);
+    DrawText(c, 160, 282, "TOKENS WON", b.text, 1, false, look.font);
     return c;
 }
 
-Canvas GameButton(const std::string& which) {
-    const Rgb corner = kClear;
-    if (which == "hit") return RoundButton(30, 26, Rgb(70, 200, 90), Rgb(20, 120, 44), Rgb(10, 60, 20), "HIT", kWhite, corner);
-    if (which == "stand") return RoundButton(30, 26, Rgb(250, 150, 190), Rgb(200, 70, 120), Rgb(110, 30, 60), "STD", kWhite, corner);
-    if (which == "double") return RoundButton(31, 27, Rgb(110, 160, 250), Rgb(40, 80, 190), Rgb(20, 36, 90), "DBL", kWhite, corner);
-    if (which == "split") return RoundButton(31, 27, Rgb(250, 210, 90), Rgb(200, 140, 20), Rgb(100, 60, 10), "SPL", Rgb(60, 30, 0), corner);
-    if (which == "deal") return RoundButton(80, 24, Rgb(255, 200, 80), Rgb(210, 120, 20), Rgb(110, 50, 0), "DEAL", Rgb(60, 24, 0), corner);
+Canvas GameButton(const std::string& which, const SkinLook& look) {
+    const ButtonsLook& b = look.buttons;
+    if (which == "hit") return Button(30, 26, b.hit, "HIT", look);
+    if (which == "stand") return Button(30, 26, b.stand, "STD", look);
+    if (which == "double") return Button(31, 27, b.dbl, "DBL", look);
+    if (which == "split") return Button(31, 27, b.split, "SPL", look);
+    if (which == "deal") return Button(80, 24, b.deal, "DEAL", look);
     if (which == "betdown" || which == "betup") {
         Canvas c(24, 24, kClear);
-        c.FillDisc(12, 12, 11.8, Rgb(40, 24, 10));
-        c.FillDisc(12, 12, 10.6, Rgb(220, 180, 90));
-        c.FillDisc(12, 12, 8.6, Rgb(150, 100, 30));
+        DrawEmblem(c, b.betKnob);
         const bool up = which == "betup";
-        for (int i = 0; i < 5; ++i) c.FillRect(12 - i - 1, up ? 8 + i : 15 - i, 2 * i + 2, 1, kWhite);
+        for (int i = 0; i < 5; ++i)
+            c.FillRect(12 - i - 1, up ? 8 + i : 15 - i, 2 * i + 2, 1, b.arrow);
         return c;
     }
     return Canvas(1, 1, kClear);
 }
 
-Canvas BetsSign() {
+Canvas BetsSign(const SkinLook& look) {
+    const SignLook& s = look.betsSign;
     Canvas c(100, 18, kClear);
-    c.FillRoundRect(0, 0, 100, 18, 4, Rgb(40, 20, 8));
-    c.GradientRoundRect(1, 1, 98, 16, 3, Rgb(150, 30, 40), Rgb(96, 16, 24));
-    DrawTextCentred(c, 0, 0, 100, 18, "PLACE BETS", Rgb(255, 230, 150), 1, true);
+    c.FillRoundRect(0, 0, 100, 18, 4, s.rim);
+    c.GradientRoundRect(1, 1, 98, 16, 3, s.body.top, s.body.bottom);
+    DrawTextCentred(c, 0, 0, 100, 18, "PLACE BETS", s.ink, 1, true, look.font);
     return c;
 }
 
-Canvas BetPlaque() {
+Canvas BetPlaque(const SkinLook& look) {
     Canvas c(21, 17, kClear);
-    c.FillRoundRect(0, 0, 21, 17, 3, Rgb(38, 22, 12));
+    c.FillRoundRect(0, 0, 21, 17, 3, look.bet.plaque);
     return c;
 }
 
-Canvas BetDigitSprite(int d) {
-    const Glyph& g = BetDigit(d);
+Canvas BetDigitSprite(int d, const SkinLook& look) {
+    const BetLook& b = look.bet;
+    const Glyph& g = b.digits[static_cast<std::size_t>(d)];
     Canvas c(g.Width(), g.Height(), kClear);
     for (int y = 0; y < g.Height(); ++y)
         for (int x = 0; x < g.Width(); ++x) {
-            const char ch = g.rows[y][x];
+            const char ch = g.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
             if (d <= 5) {
-                if (ch == '#') c.Set(x, y, Rgb(255, 214, 64));
-                else if (ch == 'o') c.Set(x, y, Rgb(38, 22, 12));
+                if (ch == '#')
+                    c.Set(x, y, b.lowInk);
+                else if (ch == 'o')
+                    c.Set(x, y, b.plaque);
             } else {
-                c.Set(x, y, ch == '#' ? Rgb(96, 120, 100) : Rgb(250, 220, 90));
+                c.Set(x, y, ch == '#' ? b.highInk : b.highTile);
             }
         }
     return c;
 }
 
-Canvas Chip(int value) {
-    Rgb ring;
+Canvas Chip(int value, const SkinLook& look) {
+    const ChipLook& k = look.chips;
+    std::size_t index = 5;
     switch (value) {
-        case 5: ring = Rgb(200, 40, 40); break;
-        case 10: ring = Rgb(40, 90, 200); break;
-        case 15: ring = Rgb(130, 50, 170); break;
-        case 20: ring = Rgb(30, 150, 70); break;
-        case 25: ring = Rgb(30, 30, 36); break;
-        default: ring = Rgb(230, 130, 20); break;
+        case 5:
+            index = 0;
+            break;
+        case 10:
+            index = 1;
+            break;
+        case 15:
+            index = 2;
+            break;
+        case 20:
+            index = 3;
+            break;
+        case 25:
+            index = 4;
+            break;
+        default:
+            break;
     }
+    const Rgb ring = k.rings[index];
     Canvas c(21, 21, kClear);
-    c.FillDisc(10.5, 10.5, 10.5, Shade(ring, 0.6));
+    c.FillDisc(10.5, 10.5, 10.5, Shade(ring, k.rimShade));
     c.FillDisc(10.5, 10.5, 9.5, ring);
-    // Edge spots.
-    for (int i = 0; i < 6; ++i) {
-        const double a = i * 3.14159265 / 3 + 0.5;
-        c.FillDisc(10.5 + 8 * std::cos(a), 10.5 + 8 * std::sin(a), 1.3, Rgb(245, 245, 235));
+    switch (k.edge) {
+        case ChipLook::Edge::Spots:
+            for (int i = 0; i < 6; ++i) {
+                const double a = i * 3.14159265 / 3 + 0.5;
+                c.FillDisc(10.5 + 8 * std::cos(a), 10.5 + 8 * std::sin(a), 1.3, k.edgeColour);
+            }
+            break;
+        case ChipLook::Edge::Notches:
+            for (const auto& [x, y] :
+                 {std::pair{9, 1}, std::pair{9, 17}, std::pair{1, 9}, std::pair{17, 9}})
+                c.FillRect(x, y, 3, 3, k.edgeColour);
+            break;
     }
-    c.FillDisc(10.5, 10.5, 6.6, Rgb(110, 64, 26));
-    static const Glyph kTiny[10] = {
-        {{"###", "#.#", "#.#", "#.#", "###"}}, {{".#.", "##.", ".#.", ".#.", "###"}},
-        {{"###", "..#", "###", "#..", "###"}}, {{"###", "..#", ".##", "..#", "###"}},
-        {{"#.#", "#.#", "###", "..#", "..#"}}, {{"###", "#..", "###", "..#", "###"}},
-        {{"###", "#..", "###", "#.#", "###"}}, {{"###", "..#", ".#.", ".#.", ".#."}},
-        {{"###", "#.#", "###", "#.#", "###"}}, {{"###", "#.#", "###", "..#", "###"}}};
-    kit::ChipLabel(c, value, kTiny, Rgb(255, 222, 60));
+    c.FillDisc(10.5, 10.5, k.hubRadius, k.hub);
+    ChipLabel(c, value, k.digits, k.ink);
     return c;
 }
 
-Canvas SleeveCuff(bool filled) {
+Canvas SleeveCuff(bool filled, const SkinLook& look) {
+    const SleeveLook& s = look.sleeve;
+    const SleeveLook::State& state = filled ? s.filled : s.empty;
     Canvas c(58, 32, kClear);
-    c.FillRoundRect(0, 0, 58, 32, 6, Rgb(20, 20, 40));
-    c.GradientRoundRect(1, 1, 56, 30, 5, Rgb(70, 60, 120), Rgb(36, 30, 70));
-    for (int x = 4; x < 54; x += 5) c.FillRect(x, 3, 1, 26, Rgb(56, 48, 100));
-    // The cufflink: gold when the slot holds a card, dull when it is empty.
-    const Rgb link = filled ? Rgb(244, 200, 70) : Rgb(90, 84, 110);
-    const Rgb edge = filled ? Rgb(150, 96, 20) : Rgb(60, 56, 80);
-    c.FillRoundRect(20, 10, 14, 6, 2, edge);
-    c.FillRect(21, 11, 12, 4, link);
-    c.FillRect(23, 12, 8, 1, filled ? Rgb(255, 244, 190) : Rgb(110, 104, 130));
-    DrawTextCentred(c, 0, 18, 58, 12, "SLEEVE", filled ? Rgb(240, 220, 170) : Rgb(120, 110, 140));
+    c.FillRoundRect(0, 0, 58, 32, 6, s.rim);
+    c.GradientRoundRect(1, 1, 56, 30, 5, s.body.top, s.body.bottom);
+    for (int x = s.stripeLeft; x < 54; x += s.stripeStep)
+        c.FillRect(x, 3, s.stripeWidth, 26, s.stripe);
+    // The cufflink: it shows whether the slot holds a card.
+    c.FillRoundRect(20, 10, 14, 6, s.linkRimRadius, state.linkRim);
+    c.FillRoundRect(21, 11, 12, 4, s.linkRadius, state.link);
+    c.FillRect(s.shineX, s.shineY, s.shineW, 1, state.shine);
+    DrawTextCentred(c, 0, 18, 58, 12, "SLEEVE", state.text, 1, false, look.font);
     return c;
 }
 
-Canvas MessageBar() {
+Canvas MessageBar(const SkinLook& look) {
     Canvas c(210, 20, kClear);
-    c.FillRoundRect(0, 0, 210, 20, 4, Rgb(120, 100, 60));
-    c.FillRoundRect(1, 1, 208, 18, 3, kBarColour);
+    c.FillRoundRect(0, 0, 210, 20, 4, look.message.rim);
+    c.FillRoundRect(1, 1, 208, 18, 3, look.message.bar);
     return c;
 }
 
-Canvas MessageWord(const std::string& word) {
-    Canvas c(TextWidth(word), 7, kBarColour);
-    DrawText(c, 0, 0, word, kMessageInk);
+Canvas MessageWord(const std::string& word, const SkinLook& look) {
+    Canvas c(TextWidth(word), 7, look.message.bar);
+    DrawText(c, 0, 0, word, look.message.ink, 1, false, look.font);
     return c;
 }
 
-Canvas MessageDigitSprite(int d) {
-    const Glyph& g = MessageDigit(d);
-    Canvas c(g.Width(), 10, kBarColour);
-    DrawGlyph(c, 0, 0, g, kMessageInk);
+Canvas MessageDigitSprite(int d, const SkinLook& look) {
+    const Glyph& g = look.message.digits[static_cast<std::size_t>(d)];
+    Canvas c(g.Width(), 10, look.message.bar);
+    DrawGlyph(c, 0, 0, g, look.message.ink);
     return c;
 }
 
-Canvas MinusSprite() {
-    const Glyph& g = MinusSign();
-    Canvas c(g.Width(), g.Height(), kBarColour);
-    DrawGlyph(c, 0, 0, g, kMinusInk);
+Canvas MinusSprite(const SkinLook& look) {
+    const Glyph& g = look.message.minus;
+    Canvas c(g.Width(), g.Height(), look.message.bar);
+    DrawGlyph(c, 0, 0, g, look.message.minusInk);
     return c;
 }
 
-Canvas GoldDigitSprite(int d) {
+Canvas GoldDigitSprite(int d, const SkinLook& look) {
     // At least 5 wide: the amount reader looks for the next digit 5 columns on.
-    const Glyph& g = GoldDigit(d);
-    Canvas c(std::max(g.Width(), 5), g.Height(), Rgb(92, 52, 20));
-    DrawGlyph(c, 0, 0, g, Rgb(252, 212, 80));
+    const Glyph& g = look.badge.digits[static_cast<std::size_t>(d)];
+    Canvas c(std::max(g.Width(), 5), g.Height(), look.badge.plate);
+    DrawGlyph(c, 0, 0, g, look.badge.digitInk);
     return c;
 }
 
-Canvas PromptButton(const std::string& caption, int w, int h) {
-    if (caption == "SIT" || caption == "START GAME")
-        return RoundButton(w, h, Rgb(120, 220, 120), Rgb(40, 150, 60), Rgb(16, 70, 24), caption, Rgb(10, 40, 16), kClear);
-    if (caption == "OK")
-        return RoundButton(w, h, Rgb(255, 190, 90), Rgb(236, 120, 20), Rgb(110, 50, 0), caption, kBlack, kClear);
-    if (caption == "YES")
-        return RoundButton(w, h, Rgb(120, 220, 120), Rgb(40, 150, 60), Rgb(16, 70, 24), caption, Rgb(10, 40, 16), kClear);
-    if (caption == "PLACE BET")
-        return RoundButton(w, h, Rgb(255, 200, 80), Rgb(210, 120, 20), Rgb(110, 50, 0), caption, Rgb(60, 24, 0), kClear);
-    return RoundButton(w, h, Rgb(250, 120, 110), Rgb(190, 40, 40), Rgb(90, 10, 10), caption, kWhite, kClear);
+Canvas PromptButton(const std::string& caption, int w, int h, const SkinLook& look) {
+    const ButtonsLook& b = look.buttons;
+    if (caption == "SIT" || caption == "START GAME" || caption == "YES")
+        return Button(w, h, b.go, caption, look);
+    if (caption == "OK") return Button(w, h, b.ok, caption, look);
+    if (caption == "PLACE BET") return Button(w, h, b.deal, caption, look);
+    return Button(w, h, b.no, caption, look);
 }
 
-Canvas ShufflePicture() {
+Canvas ShufflePicture(const SkinLook& look) {
+    const ShuffleArtLook& a = look.shuffleArt;
     Canvas c(130, 68, kClear);
     for (int y = 0; y < 68; ++y)
-        for (int x = 0; x < 130; ++x) c.Set(x, y, Mix(Rgb(40, 70, 200), Rgb(210, 40, 50), x / 129.0));
-    c.FrameRect(0, 0, 130, 68, Rgb(30, 20, 40));
+        for (int x = 0; x < 130; ++x)
+            c.Set(x, y,
+                  Mix(a.left, a.right, (x / 129.0) * (a.fadeTop + (1.0 - a.fadeTop) * y / 67.0)));
+    if (a.stars) Stars(c, 1, 1, 128, 66, *a.stars);
+    c.FrameRect(0, 0, 130, 68, a.frame);
     // A fan of card backs.
     for (int i = 0; i < 5; ++i) {
-        const int x = 28 + i * 14, y = 14 + (i % 2) * 4;
-        c.FillRoundRect(x, y, 22, 32, 2, Rgb(250, 250, 250));
-        c.FillRect(x + 2, y + 2, 18, 28, kBackBlue);
-        c.FrameRect(x + 3, y + 3, 16, 26, kBackLine);
+        const int x = 28 + i * 14, y = a.fanY + (i % 2) * a.fanDrop;
+        c.FillRoundRect(x, y, 22, 32, 2, a.cardEdge);
+        c.FillRect(x + a.backInset, y + a.backInset, 22 - 2 * a.backInset, 32 - 2 * a.backInset,
+                   a.back);
+        c.FrameRect(x + 3, y + 3, 16, 26, a.backLine);
+        DrawMark(c, a.backMark, x, y);
     }
     return c;
 }
 
-Canvas PromptBox(const std::string& which) {
+Canvas PromptBox(const std::string& which, const SkinLook& look) {
+    const PromptLook& p = look.prompt;
     int w = 170, h = 70;
     std::string title, line;
-    if (which == "seat") { w = 180; h = 62; title = "TAKE A SEAT?"; }
-    else if (which == "ok" || which == "ok-lower") { w = 170; h = 70; title = which == "ok" ? "ROUND OVER" : "TABLE FULL"; }
-    else if (which == "shuffle") { w = 210; h = 325; title = "SHUFFLING THE SHOE"; line = "A NEW SHOE IS DEALT"; }
-    else if (which == "insurance") { w = 190; h = 74; }
-    Canvas c(w, h, kClear);
-    c.FillRoundRect(0, 0, w, h, 7, Rgb(70, 50, 26));
-    c.GradientRoundRect(2, 2, w - 4, h - 4, 6, Rgb(255, 248, 226), Rgb(236, 222, 188));
-    const Rgb ink{40, 30, 20};
-    if (which == "shuffle") {
-        DrawTextCentred(c, 0, 90, w, 10, title, ink, 1, true);
-        DrawTextCentred(c, 0, 110, w, 10, line, Rgb(90, 70, 50));
-        DrawTextCentred(c, 0, 140, w, 10, "THE COUNT STARTS AGAIN", Rgb(90, 70, 50));
+    if (which == "seat") {
+        w = 180;
+        h = 62;
+        title = "TAKE A SEAT?";
+    } else if (which == "ok" || which == "ok-lower") {
+        w = 170;
+        h = 70;
+        title = which == "ok" ? "ROUND OVER" : "TABLE FULL";
+    } else if (which == "shuffle") {
+        w = 210;
+        h = 325;
+        title = "SHUFFLING THE SHOE";
+        line = "A NEW SHOE IS DEALT";
     } else if (which == "insurance") {
-        DrawText(c, L::kInsuranceText.x - L::kInsuranceBox.x, L::kInsuranceText.y - L::kInsuranceBox.y, "INSURANCE?", ink, 1, true);
-        DrawText(c, 104, 16, "2 TO 1", Rgb(120, 90, 50));
+        w = 190;
+        h = 74;
+    }
+    Canvas c(w, h, kClear);
+    c.FillRoundRect(0, 0, w, h, 7, p.rim);
+    c.GradientRoundRect(2, 2, w - 4, h - 4, 6, p.body.top, p.body.bottom);
+    if (which == "shuffle") {
+        DrawTextCentred(c, 0, 90, w, 10, title, p.title, 1, true, look.font);
+        DrawTextCentred(c, 0, 110, w, 10, line, p.text, 1, false, look.font);
+        DrawTextCentred(c, 0, 140, w, 10, "THE COUNT STARTS AGAIN", p.text, 1, false, look.font);
+    } else if (which == "insurance") {
+        DrawText(c, L::kInsuranceText.x - L::kInsuranceBox.x,
+                 L::kInsuranceText.y - L::kInsuranceBox.y, "INSURANCE?", p.insuranceTitle, 1, true,
+                 look.font);
+        DrawText(c, p.insuranceRatioX, 16, "2 TO 1", p.insuranceRatio, 1, false, look.font);
     } else {
-        DrawTextCentred(c, 0, 8, w, 10, title, ink, 1, true);
+        DrawTextCentred(c, 0, 8, w, 10, title, p.title, 1, true, look.font);
     }
     return c;
 }
 
-Canvas ResultPanel(bool hover) {
+Canvas ResultPanel(bool hover, const SkinLook& look) {
+    const PanelLook& p = look.panel;
     // Relative to the anchor a = (-kPanelDX, -kPanelDY) inside the sprite.
     Canvas c(L::kPanelW, L::kPanelH, kClear);
     const int ax = -L::kPanelDX, ay = -L::kPanelDY;
-    c.FillRoundRect(0, 0, L::kPanelW, L::kPanelH, 10, Rgb(8, 8, 10));
-    c.GradientRoundRect(2, 2, L::kPanelW - 4, L::kPanelH - 4, 9, Rgb(44, 40, 52), Rgb(18, 16, 22));
-    DrawText(c, ax - 80, 10, "GAME RESULTS", kGold, 2, true);
-    DrawText(c, 20, ay - 158, "TOKENS WON", Rgb(200, 190, 170), 1);
-    // The amount box: black, the digits are drawn on it by the renderer.
+    c.FillRoundRect(0, 0, L::kPanelW, L::kPanelH, 10, p.rim);
+    c.GradientRoundRect(2, 2, L::kPanelW - 4, L::kPanelH - 4, 9, p.body.top, p.body.bottom);
+    if (p.stars) Stars(c, 12, 4, L::kPanelW - 24, 36, *p.stars);
+    DrawText(c, ax - 80, 10, "GAME RESULTS", p.title, 2, true, look.font);
+    DrawText(c, 20, ay - 158, "TOKENS WON", p.text, 1, false, look.font);
+    // The amount box is black in every skin: the renderer draws the digits on it, white, and the
+    // amount is read there as text.
     c.FillRect(ax - 182, ay - 150, 84, 30, kBlack);
-    c.FrameRect(ax - 183, ay - 151, 86, 32, Rgb(110, 90, 40));
-    DrawText(c, ax - 80, ay - 140, "WELL PLAYED!", Rgb(200, 190, 170), 1);
-    // The play-again button: orange edge, yellow cap, dark caption band, orange underline.
-    const Rgb yellow = hover ? Rgb(255, 240, 150) : Rgb(255, 214, 40);
-    c.FillRect(ax - 3, ay - 11, 2, 23, kPanelOrange);
-    c.FillRect(ax - 1, ay - 11, 34, 23, yellow);
-    c.FillRect(ax + 33, ay - 11, 114, 23, kPanelOrange);
-    c.FillRect(ax + 35, ay - 9, 110, 19, kPanelBand);
-    DrawTextCentred(c, ax + 35, ay - 9, 110, 19, "PLAY AGAIN", kWhite, 1, true);
-    c.FillRect(ax - 3, ay + 12, 150, 3, kPanelOrange);
-    DrawGlyph(c, ax + 11, ay - 4, Glyph{{"#....", "##...", "###..", "####.", "#####", "####.", "###..", "##...", "#...."}}, Rgb(120, 60, 0));
+    c.FrameRect(ax - 183, ay - 151, 86, 32, p.amountFrame);
+    DrawText(c, ax - 80, ay - 140, "WELL PLAYED!", p.text, 1, false, look.font);
+    // The play-again button: edge, cap, caption band, underline.
+    const Rgb cap = hover ? p.capHover : p.cap;
+    c.FillRect(ax - 3, ay - 11, 2, 23, p.accent);
+    c.FillRect(ax - 1, ay - 11, 34, 23, cap);
+    c.FillRect(ax + 33, ay - 11, 114, 23, p.accent);
+    c.FillRect(ax + 35, ay - 9, 110, 19, p.band);
+    DrawTextCentred(c, ax + 35, ay - 9, 110, 19, "PLAY AGAIN", p.caption, 1, true, look.font);
+    c.FillRect(ax - 3, ay + 12, 150, 3, p.accent);
+    Mark mark = p.playMark;
+    mark.ground = cap;
+    DrawMark(c, mark, ax, ay);
     return c;
 }
 
@@ -394,13 +434,15 @@ Canvas ResultDigitSprite(int d) {
     return c;
 }
 
-Canvas PageTile() {
-    Canvas c(64, 64);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const bool diamond = (std::abs((x % 32) - 16) + std::abs((y % 32) - 16)) == 14;
-            c.Set(x, y, diamond ? Rgb(34, 46, 84) : Rgb(22, 30, 58));
-        }
+Canvas PageTile(const SkinLook& look) {
+    const PageLook& p = look.page;
+    Canvas c(64, 64, p.ground);
+    if (p.diamonds)
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (std::abs((x % 32) - 16) + std::abs((y % 32) - 16) == 14)
+                    c.Set(x, y, *p.diamonds);
+    if (p.stars) Stars(c, 0, 0, 64, 64, *p.stars);
     return c;
 }
 
@@ -418,60 +460,68 @@ Canvas BrowserBar(int width) {
     return c;
 }
 
-Canvas GameFrame() {
+Canvas GameFrame(const SkinLook& look) {
+    const auto& [outer, moulding, inner] = look.gameFrame;
     Canvas c(L::kGameW + 12, L::kGameH + 12, kClear);
-    c.FillRoundRect(0, 0, c.Width(), c.Height(), 6, Rgb(60, 40, 16));
-    c.FillRoundRect(2, 2, c.Width() - 4, c.Height() - 4, 5, kGold);
-    c.FillRoundRect(4, 4, c.Width() - 8, c.Height() - 8, 3, Rgb(90, 60, 20));
+    c.FillRoundRect(0, 0, c.Width(), c.Height(), 6, outer);
+    c.FillRoundRect(2, 2, c.Width() - 4, c.Height() - 4, 5, moulding);
+    c.FillRoundRect(4, 4, c.Width() - 8, c.Height() - 8, 3, inner);
     for (int y = 6; y < 6 + L::kGameH; ++y)
         for (int x = 6; x < 6 + L::kGameW; ++x) c.Set(x, y, kClear);
     return c;
 }
 
-std::map<std::string, Canvas> AllGameSprites(TableSkin skin) {
-    if (skin == TableSkin::Night) return night::AllSprites();
+std::map<std::string, Canvas> AllGameSprites(const SkinLook& look) {
     std::map<std::string, Canvas> s;
     for (int suit = 1; suit <= 4; ++suit)
-        for (int rank = 2; rank <= 14; ++rank) s[CardSpriteName(rank, suit)] = CardFace(rank, suit);
-    s["card_back.bmp"] = CardBack();
-    s["table.bmp"] = TableBackground();
-    s["blank.bmp"] = BlankScreen();
-    s["badge_screen.bmp"] = BadgeScreen();
-    s["medallion.bmp"] = Medallion();
+        for (int rank = 2; rank <= 14; ++rank)
+            s[CardSpriteName(rank, suit)] = CardFace(rank, suit, look);
+    s["card_back.bmp"] = CardBack(look);
+    s["table.bmp"] = TableBackground(look);
+    s["blank.bmp"] = BlankScreen(look);
+    s["badge_screen.bmp"] = BadgeScreen(look);
+    s["medallion.bmp"] = Medallion(look);
     for (const char* b : {"hit", "stand", "double", "split", "betdown", "deal", "betup"})
-        s[std::string("button_") + b + ".bmp"] = GameButton(b);
-    s["bets_sign.bmp"] = BetsSign();
-    s["bet_plaque.bmp"] = BetPlaque();
+        s[std::string("button_") + b + ".bmp"] = GameButton(b, look);
+    s["bets_sign.bmp"] = BetsSign(look);
+    s["bet_plaque.bmp"] = BetPlaque(look);
     for (int d = 0; d < 10; ++d) {
-        s["bet_digit_" + std::to_string(d) + ".bmp"] = BetDigitSprite(d);
-        s["message_digit_" + std::to_string(d) + ".bmp"] = MessageDigitSprite(d);
-        s["gold_digit_" + std::to_string(d) + ".bmp"] = GoldDigitSprite(d);
+        s["bet_digit_" + std::to_string(d) + ".bmp"] = BetDigitSprite(d, look);
+        s["message_digit_" + std::to_string(d) + ".bmp"] = MessageDigitSprite(d, look);
+        s["gold_digit_" + std::to_string(d) + ".bmp"] = GoldDigitSprite(d, look);
         s["result_digit_" + std::to_string(d) + ".bmp"] = ResultDigitSprite(d);
     }
-    for (int v : {5, 10, 15, 20, 25, 50}) s["chip_" + std::to_string(v) + ".bmp"] = Chip(v);
-    s["sleeve_cuff.bmp"] = SleeveCuff(true);
-    s["sleeve_cuff_empty.bmp"] = SleeveCuff(false);
-    s["message_bar.bmp"] = MessageBar();
-    for (const char* w : {"YOU WIN", "YOU LOSE", "PUSH", "RESULT", "NEW SHOE IN PLAY"}) {
-        std::string name = w;
+    for (int v : {5, 10, 15, 20, 25, 50}) s["chip_" + std::to_string(v) + ".bmp"] = Chip(v, look);
+    s["sleeve_cuff.bmp"] = SleeveCuff(true, look);
+    s["sleeve_cuff_empty.bmp"] = SleeveCuff(false, look);
+    s["message_bar.bmp"] = MessageBar(look);
+    // The files are named after classic's phrases whatever the look writes there.
+    for (const std::string phrase : {"YOU WIN", "YOU LOSE", "PUSH", "RESULT", "NEW SHOE IN PLAY"}) {
+        std::string name = phrase;
         for (char& ch : name) ch = ch == ' ' ? '_' : static_cast<char>(ch - 'A' + 'a');
-        s["message_" + name + ".bmp"] = MessageWord(w);
+        const auto reworded = look.message.wording.find(phrase);
+        s["message_" + name + ".bmp"] =
+            MessageWord(reworded == look.message.wording.end() ? phrase : reworded->second, look);
     }
-    s["message_minus.bmp"] = MinusSprite();
+    s["message_minus.bmp"] = MinusSprite(look);
     for (const char* p : {"seat", "ok", "ok-lower", "shuffle", "insurance"})
-        s[std::string("prompt_") + p + ".bmp"] = PromptBox(p);
-    s["prompt_button_sit.bmp"] = PromptButton("SIT", 57, 18);
-    s["prompt_button_ok.bmp"] = PromptButton("OK", 56, 29);
-    s["prompt_button_yes.bmp"] = PromptButton("YES", 45, 26);
-    s["prompt_button_no.bmp"] = PromptButton("NO", 45, 26);
-    s["prompt_button_start.bmp"] = PromptButton("START GAME", 74, 28);
-    s["shuffle_picture.bmp"] = ShufflePicture();
-    s["result_panel.bmp"] = ResultPanel(false);
-    s["result_panel_hover.bmp"] = ResultPanel(true);
-    s["page_tile.bmp"] = PageTile();
+        s[std::string("prompt_") + p + ".bmp"] = PromptBox(p, look);
+    s["prompt_button_sit.bmp"] = PromptButton("SIT", 57, 18, look);
+    s["prompt_button_ok.bmp"] = PromptButton("OK", 56, 29, look);
+    s["prompt_button_yes.bmp"] = PromptButton("YES", 45, 26, look);
+    s["prompt_button_no.bmp"] = PromptButton("NO", 45, 26, look);
+    s["prompt_button_start.bmp"] = PromptButton("START GAME", 74, 28, look);
+    s["shuffle_picture.bmp"] = ShufflePicture(look);
+    s["result_panel.bmp"] = ResultPanel(false, look);
+    s["result_panel_hover.bmp"] = ResultPanel(true, look);
+    s["page_tile.bmp"] = PageTile(look);
     s["browser_bar.bmp"] = BrowserBar(2048);
-    s["game_frame.bmp"] = GameFrame();
+    s["game_frame.bmp"] = GameFrame(look);
     return s;
+}
+
+std::map<std::string, Canvas> AllGameSprites(TableSkin skin) {
+    return AllGameSprites(LookOf(skin));
 }
 
 }  // namespace tavrin::art

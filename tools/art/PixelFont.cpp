@@ -246,6 +246,63 @@ const Glyph& MinusSign() {
     return s_minus;
 }
 
+Glyph SegmentDigit(int d, int w, int h, int stroke) {
+    static const char* kPattern[10][5] = {
+        {"###", "#.#", "#.#", "#.#", "###"}, {"##.", ".#.", ".#.", ".#.", "###"},
+        {"###", "..#", "###", "#..", "###"}, {"###", "..#", ".##", "..#", "###"},
+        {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
+        {"###", "#..", "###", "#.#", "###"}, {"###", "..#", "..#", "..#", "..#"},
+        {"###", "#.#", "###", "#.#", "###"}, {"###", "#.#", "###", "..#", "###"}};
+    const int t = stroke;
+    const int colStart[3] = {0, (w - t) / 2, w - t};
+    const int rowStart[5] = {0, t, (h - t) / 2, (h - t) / 2 + t, h - t};
+    const int rowEnd[5] = {t, (h - t) / 2, (h - t) / 2 + t, h - t, h};
+    Glyph g{std::vector<std::string>(static_cast<std::size_t>(h),
+                                     std::string(static_cast<std::size_t>(w), '.'))};
+    const auto fill = [&](int x0, int x1, int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                g.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '#';
+    };
+    // Bars (pattern rows 0, 2, 4) join the columns they cover; stems fill the rows between.
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c) {
+            if (kPattern[d][r][c] != '#') continue;
+            fill(colStart[c], colStart[c] + t, rowStart[r], rowEnd[r]);
+            if (r % 2 == 0 && c < 2 && kPattern[d][r][c + 1] == '#')
+                fill(colStart[c] + t, colStart[c + 1], rowStart[r], rowEnd[r]);
+        }
+    return g;
+}
+
+Glyph Placed(const Glyph& g, int w, int h, int x, int y) {
+    Glyph out{std::vector<std::string>(static_cast<std::size_t>(h),
+                                       std::string(static_cast<std::size_t>(w), '.'))};
+    for (int gy = 0; gy < g.Height(); ++gy)
+        for (int gx = 0; gx < g.Width(); ++gx)
+            if (x + gx >= 0 && x + gx < w && y + gy >= 0 && y + gy < h)
+                out.rows[static_cast<std::size_t>(y + gy)][static_cast<std::size_t>(x + gx)] =
+                    g.rows[static_cast<std::size_t>(gy)][static_cast<std::size_t>(gx)];
+    return out;
+}
+
+Glyph Outlined(const Glyph& g) {
+    const auto ink = [&g](int x, int y) {
+        return x >= 0 && y >= 0 && x < g.Width() && y < g.Height() &&
+               g.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#';
+    };
+    Glyph out = g;
+    for (int y = 0; y < g.Height(); ++y)
+        for (int x = 0; x < g.Width(); ++x) {
+            if (ink(x, y)) continue;
+            bool touches = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) touches = touches || ink(x + dx, y + dy);
+            if (touches) out.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = 'o';
+        }
+    return out;
+}
+
 const std::vector<std::vector<int>>& ResultDigitRuns(int d) {
     // The 13-row records of the glyph database, one per digit.
     static const std::array<std::vector<std::vector<int>>, 10> s_runs = {{

@@ -49,6 +49,15 @@ const Glyph& GoldDigit(int d);     // gold on the badge plate; 5x10 (5: 4x10)
 const Glyph& BetDigit(int d);      // yellow bet display; sizes of the 700-709 templates
 const Glyph& MinusSign();          // 6x7, the message line's minus
 
+// Glyph tools for skins that draw their own digits.
+// A digit 0-9 of the segment style: a 3 x 5 pattern stretched over a w x h box with strokes
+// `stroke` pixels thick.
+Glyph SegmentDigit(int d, int w, int h, int stroke);
+// The glyph set into a w x h box of ground with its top-left at (x, y); what falls outside is lost.
+Glyph Placed(const Glyph& g, int w, int h, int x, int y);
+// The glyph with every ground pixel that touches ink (sideways or diagonally) marked 'o'.
+Glyph Outlined(const Glyph& g);
+
 // Glyph-database digits of the end-of-game amount (font 2001): run lengths per row, starting
 // with a ground run; one record per digit.
 const std::vector<std::vector<int>>& ResultDigitRuns(int d);

@@ -2,7 +2,8 @@
 // The looks of the practice table. Every skin draws the same sprites at the same places and
 // sizes (practice/layout.json is shared); only their pixels differ. The reference bitmaps the
 // program embeds are cut from classic alone, so another skin is a table the stock reader has
-// never seen.
+// never seen. Each skin is a description (SkinLook.h) that one sprite kit draws; another skin is
+// a value here, a row in Skin.cpp's list and its SkinLook.
 
 #include <optional>
 #include <string_view>

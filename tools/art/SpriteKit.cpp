@@ -1,5 +1,7 @@
 #include "tools/art/SpriteKit.h"
 
+#include <cmath>
+
 #include "tools/art/GameLayout.h"
 
 namespace tavrin::art::kit {
@@ -7,11 +9,47 @@ namespace tavrin::art::kit {
 namespace L = layout;
 
 double Grain(int x, int y, std::uint32_t salt) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
-                      salt * 2246822519u;
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u + salt * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return (h & 0xFFFF) / 65536.0;
+}
+
+void Stars(Canvas& c, int x0, int y0, int w, int h, const StarField& stars) {
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if (Grain(x, y, stars.salt) < stars.density)
+                c.Blend(x, y, stars.colour, 0.35 + 0.6 * Grain(x, y, stars.salt + 1));
+}
+
+void Crescent(Canvas& c, double cx, double cy, double r, Rgb moon, Rgb ground) {
+    c.FillDisc(cx, cy, r, moon);
+    c.FillDisc(cx + r * 0.45, cy - r * 0.3, r * 0.85, ground);
+}
+
+void DrawMark(Canvas& c, const Mark& m, int dx, int dy) {
+    switch (m.kind) {
+        case Mark::Kind::None:
+            break;
+        case Mark::Kind::Glyph:
+            DrawGlyph(c, dx + int(m.x), dy + int(m.y), m.glyph, m.ink);
+            break;
+        case Mark::Kind::Crescent:
+            Crescent(c, dx + m.x, dy + m.y, m.radius, m.ink, m.ground);
+            break;
+    }
+}
+
+void DrawEmblem(Canvas& c, const Emblem& e) {
+    const double cx = c.Width() / 2.0, cy = c.Height() / 2.0;
+    for (const Emblem::Disc& d : e.discs) c.FillDisc(cx, cy, d.radius, d.colour);
+    DrawMark(c, e.mark);
+    for (const Emblem::Spark& s : e.sparks) c.Set(s.x, s.y, s.colour);
+    for (int i = 0; i < e.dots; ++i) {
+        const double a = i * 3.14159265 / (e.dots / 2.0);
+        c.Set(int(cx + e.dotRing * std::cos(a)), int(cy + e.dotRing * std::sin(a)), e.dotColour);
+    }
 }
 
 void DrawGlyphScaled(Canvas& c, int x, int y, const Glyph& g, Rgb ink, int s) {
@@ -38,12 +76,12 @@ void FeltText(Canvas& c, int cx, int y, const std::string& text, Rgb ink, FontFn
     DrawText(c, cx - w / 2, y, text, ink, 2, false, font);
 }
 
-void ChipLabel(Canvas& c, int value, const Glyph (&digits)[10], Rgb ink) {
+void ChipLabel(Canvas& c, int value, const std::array<Glyph, 10>& digits, Rgb ink) {
     const std::string label = std::to_string(value);
     const int w = static_cast<int>(label.size()) * 4 - 1;
     int x = 11 - (w + 1) / 2;
     for (char ch : label) {
-        DrawGlyph(c, x, 8, digits[ch - '0'], ink);
+        DrawGlyph(c, x, 8, digits[static_cast<std::size_t>(ch - '0')], ink);
         x += 4;
     }
 }
