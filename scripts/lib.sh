@@ -119,4 +119,8 @@ ci_flags() {
     if [ -n "${CI:-}" ]; then echo "-DTAVRIN_WERROR=ON"; fi
 }
 
+# start_sway: a headless sway for the Wayland tests.
+source "$ROOT/scripts/lib-sway.sh"
+
+# start_mutter_portal: a headless mutter behind the real desktop portal for the Wayland tests.
 source "$ROOT/scripts/lib-mutter.sh"

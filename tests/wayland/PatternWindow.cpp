@@ -12,9 +12,11 @@
 // It ends on SIGTERM, or when its stdin is a pipe and that pipe closes, with exit status 0.
 
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -56,7 +58,12 @@ class PatternWidget : public QWidget {
 public:
     explicit PatternWidget(QSize wanted) : wanted_(wanted) {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setCursor(Qt::BlankCursor);  // a drawn cursor would hide pattern pixels in a capture
+        // A drawn pointer would hide pattern pixels in a capture, and a compositor that draws it
+        // into the output (a software cursor) puts it in every screen copy. A transparent image,
+        // not Qt::BlankCursor: that one needs a cursor theme, which a bare test box lacks.
+        QPixmap clear(1, 1);
+        clear.fill(Qt::transparent);
+        setCursor(QCursor(clear, 0, 0));
     }
 
 protected:
