@@ -165,10 +165,11 @@ void PipeWireStream::OnParamChanged(std::uint32_t id, const void* param) {
         format_ = info.format;
         negotiated_ = Size{static_cast<int>(info.size.width), static_cast<int>(info.size.height)};
     }
-    // Memory buffers only, and the crop rectangle (and the cursor, when asked) with every frame.
+    // Memory buffers only, and the crop rectangle (and the cursor with its time stamp, when asked)
+    // with every frame.
     std::uint8_t storage[1024];
     spa_pod_builder builder = SPA_POD_BUILDER_INIT(storage, sizeof storage);
-    const spa_pod* params[3];
+    const spa_pod* params[4];
     std::uint32_t count = 0;
     params[count++] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
         &builder, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers,
@@ -177,6 +178,9 @@ void PipeWireStream::OnParamChanged(std::uint32_t id, const void* param) {
         &builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_VideoCrop),
         SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_region))));
     if (wantCursor_) {
+        params[count++] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
+            &builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Header),
+            SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_header))));
         params[count++] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
             &builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Cursor),
             SPA_PARAM_META_size,
@@ -202,8 +206,21 @@ void PipeWireStream::OnProcess() {
         if (wantCursor_) {
             auto* cursor = static_cast<spa_meta_cursor*>(
                 spa_buffer_find_meta_data(buffer, SPA_META_Cursor, sizeof(spa_meta_cursor)));
-            if (cursor && spa_meta_cursor_is_valid(cursor))
-                cursor_ = Point{cursor->position.x, cursor->position.y};
+            if (cursor && spa_meta_cursor_is_valid(cursor)) {
+                // When the producer saw the pointer there: its time stamp (mutter's is the
+                // monotonic clock, steady_clock's own), not when the buffer reached us, which a
+                // paused stream can delay past a move made since.
+                auto at = started;
+                auto* header = static_cast<spa_meta_header*>(
+                    spa_buffer_find_meta_data(buffer, SPA_META_Header, sizeof(spa_meta_header)));
+                if (header && header->pts > 0) {
+                    const auto stamped = std::chrono::steady_clock::time_point(
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::nanoseconds(header->pts)));
+                    if (stamped <= started) at = stamped;
+                }
+                cursor_ = CursorReport{Point{cursor->position.x, cursor->position.y}, at};
+            }
         }
         const spa_data* data = buffer->n_datas > 0 ? &buffer->datas[0] : nullptr;
         const bool memory = data && (data->type == SPA_DATA_MemFd || data->type == SPA_DATA_MemPtr);
@@ -317,7 +334,7 @@ Size PipeWireStream::FrameSize() const {
     return Size{width_, height_};
 }
 
-std::optional<Point> PipeWireStream::Cursor() const {
+std::optional<PipeWireStream::CursorReport> PipeWireStream::Cursor() const {
     std::lock_guard lock(mutex_);
     return cursor_;
 }

@@ -62,8 +62,13 @@ public:
     // Counts frames whose picture differed from the one before (metadata-only buffers and frames
     // that show the same picture do not count).
     std::uint64_t Serial() const { return serial_.load(std::memory_order_acquire); }
-    // The producer's pointer in frame pixels, while it reports one on the stream.
-    std::optional<Point> Cursor() const;
+    // The producer's pointer in frame pixels as it last reported it, and when that report came;
+    // none before the first.
+    struct CursorReport {
+        Point position;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::optional<CursorReport> Cursor() const;
     // The time the loop spent taking the newest frame out of its buffer, in microseconds.
     std::uint32_t FrameCopyMicros() const { return frameMicros_.load(std::memory_order_relaxed); }
     // "BGRx 1280x720 MemFd" once the format is agreed; empty before. Why the stream stopped, if it did.
@@ -97,7 +102,7 @@ private:
     std::uint32_t format_ = 0;
     Size negotiated_;
     std::uint32_t dataType_ = 0;
-    std::optional<Point> cursor_;
+    std::optional<CursorReport> cursor_;
     std::string failure_;
     std::atomic<std::uint64_t> serial_{0};
     std::atomic<std::int64_t> lastFrameAt_{0};  // steady_clock ticks of the newest frame; 0 before

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <thread>
 
@@ -25,6 +26,8 @@ constexpr auto kWarmUpPause = std::chrono::milliseconds(300);
 // before it is read, waiting at most kRefreshWait for the producer's new one.
 constexpr auto kStaleAfter = std::chrono::milliseconds(500);
 constexpr auto kRefreshWait = std::chrono::milliseconds(300);
+// How many of our latest moves are kept to recognise the stream's trailing reports by.
+constexpr std::size_t kRecentMoves = 64;
 
 std::string SizeText(Size size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
 
@@ -81,6 +84,7 @@ public:
             return false;
         }
         warmedUp_ = false;
+        recentMoves_.clear();
         started_ = true;
         LogInfo(LogCategory::Platform,
                 "portal: sharing started (ScreenCast " + std::to_string(offer.screenCastVersion) + ", RemoteDesktop " +
@@ -138,7 +142,13 @@ public:
             std::this_thread::sleep_for(kWarmUpPause);
             warmedUp_ = true;
         }
-        return session_.MovePointer(stream_.nodeId, sx, sy, error) || Refused(error);
+        if (!session_.MovePointer(stream_.nodeId, sx, sy, error)) return Refused(error);
+        const Point moved{static_cast<int>(px), static_cast<int>(py)};
+        const auto now = std::chrono::steady_clock::now();
+        if (!recentMoves_.empty() && recentMoves_.back().position == moved) recentMoves_.pop_back();
+        recentMoves_.push_back(PipeWireStream::CursorReport{moved, now});
+        if (recentMoves_.size() > kRecentMoves) recentMoves_.erase(recentMoves_.begin());
+        return true;
     }
 
     bool Button(MouseButton button, bool down, std::string& error) override {
@@ -146,9 +156,25 @@ public:
         return session_.Button(button == MouseButton::Left ? kBtnLeft : kBtnRight, down, error) || Refused(error);
     }
 
+    // The stream reports the pointer as the compositor last saw it, and its reports trail our
+    // moves: mutter applies virtual pointer events on its input thread, can drop a report (at
+    // most one per refresh interval) and then send none, or keep naming a place we moved the
+    // pointer through. A report older than our last move, or one that names a place we moved
+    // the pointer to, is our own pointer: it is where we last put it. Only a place we did not
+    // move it to is the user's.
     std::optional<Point> CursorPosition() override {
         if (!started_ || !cursorMetadata_) return std::nullopt;
-        return pipewire_.Cursor();
+        const std::optional<PipeWireStream::CursorReport> report = pipewire_.Cursor();
+        if (recentMoves_.empty()) {
+            if (!report) return std::nullopt;
+            return report->position;
+        }
+        const PipeWireStream::CursorReport& last = recentMoves_.back();
+        if (!report || report->at < last.at) return last.position;
+        for (const PipeWireStream::CursorReport& move : recentMoves_)
+            if (std::abs(move.position.x - report->position.x) <= 1 && std::abs(move.position.y - report->position.y) <= 1)
+                return last.position;
+        return report->position;
     }
 
     std::uint32_t LastCaptureMicros() override { return captureMicros_; }
@@ -243,6 +269,8 @@ private:
     bool cursorMetadata_ = false;
     bool persists_ = false;
     bool warmedUp_ = false;
+    // Our latest pointer moves, oldest first, in output pixels.
+    std::vector<PipeWireStream::CursorReport> recentMoves_;
     std::uint32_t captureMicros_ = 0;
 };
 

@@ -216,23 +216,29 @@ TEST_F(PortalBackendTest, ClicksLandOnExactPixels) {
     }
 }
 
-// The stream reports the pointer where auto-play left it, so a pointer that moved elsewhere was
-// the user's.
-TEST_F(PortalBackendTest, ReportsThePointerWhereItWasMoved) {
+// Our own moves read back as ours even while the stream's reports trail them, and a pointer
+// that someone else moves (here a second session standing in for the user's mouse) is reported
+// where it went: that is how auto-play sees the user take the mouse back.
+TEST_F(PortalBackendTest, ReportsThePointerWhereTheUserMovedIt) {
     auto backend = StartBackend();
     ASSERT_TRUE(backend->Started());
-    for (const Point target : {Point{300, 200}, Point{1100, 650}}) {
-        std::string error;
-        ASSERT_TRUE(backend->MovePointer(target.x, target.y, error)) << error;
-        std::optional<Point> seen;
-        for (int i = 0; i < 100 && seen != target; ++i) {
-            std::this_thread::sleep_for(20ms);
-            seen = backend->CursorPosition();
-        }
-        ASSERT_TRUE(seen.has_value());
-        EXPECT_EQ(seen->x, target.x);
-        EXPECT_EQ(seen->y, target.y);
+    std::string error;
+    ASSERT_TRUE(backend->MovePointer(300, 200, error)) << error;
+    ASSERT_TRUE(backend->MovePointer(310, 210, error)) << error;
+    for (int i = 0; i < 25; ++i) {
+        EXPECT_EQ(backend->CursorPosition(), (Point{310, 210}));
+        std::this_thread::sleep_for(20ms);
     }
+
+    auto user = StartBackend();
+    ASSERT_TRUE(user->Started());
+    ASSERT_TRUE(user->MovePointer(900, 500, error)) << error;
+    std::optional<Point> seen;
+    for (int i = 0; i < 150 && seen != Point{900, 500}; ++i) {
+        std::this_thread::sleep_for(20ms);
+        seen = backend->CursorPosition();
+    }
+    EXPECT_EQ(seen, (Point{900, 500}));
 }
 
 TEST_F(PortalBackendTest, PositionOutsideTheOutputIsAnErrorAndSendsNothing) {
