@@ -22,10 +22,10 @@ constexpr int kBtnRight = 273;
 constexpr auto kWarmUpPause = std::chrono::milliseconds(300);
 // A producer sends a frame when the screen changes, but mutter 43 can drop the frame of the last
 // change (it records at most one frame per refresh interval) and then, the screen still, send
-// none: the newest frame would show a state long gone, and a press be planned on it. A frame
-// older than this is renewed before it is read, waiting at most kRefreshWait for the
-// producer's new one; on a still screen that is a renewal per read, the price of never acting
-// on a picture more than a few frames old.
+// none: the newest frame would show a state long gone, and a press be planned (or checked) on
+// it. A frame older than this is renewed before it is read, waiting at most kRefreshWait for
+// the producer's new one. Renewing much more often makes it worse: a pause drops the frame in
+// flight.
 constexpr auto kStaleAfter = std::chrono::milliseconds(100);
 constexpr auto kRefreshWait = std::chrono::milliseconds(300);
 // How many of our latest moves are kept to recognise the stream's trailing reports by.
