@@ -163,3 +163,6 @@ ci_flags() {
 
 # start_sway: a headless sway for the Wayland tests.
 source "$ROOT/scripts/lib-sway.sh"
+
+# start_mutter_portal: a headless mutter behind the real desktop portal for the Wayland tests.
+source "$ROOT/scripts/lib-mutter.sh"

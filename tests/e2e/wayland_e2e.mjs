@@ -13,8 +13,16 @@
 //   answer against the plan, with no click that hit nothing; `tavrin --check` beside the table
 //   must exit 0 and name the backend. The page's log is kept in DIR/hands.json.
 //
+// mutter_portal: a headless mutter at 1920x1080 with PipeWire and the real desktop portal, whose
+//   dialogs a test backend approves (scripts/lib-mutter.sh), the practice table in Chromium with
+//   --ozone-platform=wayland, the program started with --autoplay beside it (the portal backend:
+//   the ScreenCast and RemoteDesktop portals, frames from PipeWire). At 10 hands the page's judge
+//   checks every action as on sway, `tavrin --check` beside the table must exit 0 and name the
+//   portal backend, and the page's log is kept in DIR/hands.json. `--shot` is then the
+//   tavrin-portal-shot program.
+//
 // Exits 77 (skipped) while the program or the test clients are not built, the program has no
-// --autoplay, or sway is not installed. Prints "N passed, N failed" at the end.
+// --autoplay, or the desktop's programs are not installed. Prints "N passed, N failed" at the end.
 
 import fs from 'node:fs';
 import os from 'node:os';
@@ -23,6 +31,7 @@ import { spawn, spawnSync } from 'node:child_process';
 import { CHROMIUM } from './lib/browser.mjs';
 import { ROOT, DEFAULT_SETTINGS, sleep, waitFor, encodePng } from './lib/session.mjs';
 import { startSway, views, launchWaylandBrowser, captureOutput, floatPatternWindow, programHasOption } from './lib/wayland.mjs';
+import { startMutterPortal, mutterPortalMissing } from './lib/mutter.mjs';
 
 const SKIP = 77;
 const args = Object.fromEntries(
@@ -36,7 +45,7 @@ const shot = path.resolve(args.shot ?? path.join(ROOT, 'build/bin/tavrin-wlroots
 const artifacts = path.resolve(args.out ?? path.join(os.tmpdir(), name));
 const log = (...a) => console.log(`[${name}]`, ...a);
 
-if (desktop !== 'sway') {
+if (desktop !== 'sway' && desktop !== 'mutter_portal') {
   console.error(`unknown desktop ${desktop}`);
   process.exit(2);
 }
@@ -50,7 +59,11 @@ if (!programHasOption(program, '--autoplay')) {
   console.log(`SKIP: ${program} has no --autoplay`);
   process.exit(SKIP);
 }
-if (spawnSync('sh', ['-c', 'command -v sway && command -v swaymsg']).status !== 0) {
+if (desktop === 'mutter_portal' && mutterPortalMissing()) {
+  console.log(`SKIP: ${mutterPortalMissing()}`);
+  process.exit(SKIP);
+}
+if (desktop === 'sway' && spawnSync('sh', ['-c', 'command -v sway && command -v swaymsg']).status !== 0) {
   console.log('SKIP: sway is not installed');
   process.exit(SKIP);
 }
@@ -196,16 +209,52 @@ async function caseSway(run) {
   if (!/wlroots/i.test(check.stdout)) throw new Error('tavrin --check does not name the wlroots backend');
 }
 
+async function caseMutterPortal(run) {
+  // 1920x1080: room for the browser showing the whole game and, beside it, the program's window
+  // (mutter places it where it overlaps least).
+  const mutter = await startMutterPortal({ size: '1920x1080' });
+  run.mutter = mutter;
+
+  const { listen } = await import(path.join(ROOT, 'practice/server.mjs'));
+  run.server = await listen(0);
+  run.browser = await launchWaylandBrowser(mutter, `${run.server.url}?hands=12&seed=20261212&result=1600&badge=3000`);
+  const { page } = run.browser;
+  await page.waitForFunction(() => window.practice?.ready === true, null, { timeout: 20000 });
+
+  const stateHome = path.join(artifacts, 'state');
+  fs.rmSync(stateHome, { recursive: true, force: true }); // the log of this run only
+  const env = { ...mutter.env, XDG_STATE_HOME: stateHome };
+  run.program = startProgram(env, ['--autoplay']);
+  await waitForPlay(page, '10 hands', (s) => s.hands >= 10, 10 * 60000);
+
+  const { judgeLog } = await import(path.join(ROOT, 'practice/js/judge.mjs'));
+  const verdict = judgeLog(await page.evaluate(() => window.practice.log()), JUDGE);
+  log(`judged ${verdict.hands} hands, ${verdict.actions} actions`);
+  for (const w of verdict.warnings ?? []) log(`warning: ${w}`);
+  if (verdict.violations.length) throw new Error(`the log breaks the plan:\n  ${verdict.violations.join('\n  ')}`);
+  const s = await status(page);
+  if (s.misses > 0) throw new Error(`${s.misses} clicks hit nothing on the page`);
+  const stop = programLog(stateHome).match(/auto-play stopped: .*/);
+  if (stop) throw new Error(`the program stopped by itself: ${stop[0]}`);
+
+  // Diagnostics beside the table on the same desktop (its own portal session, approved too).
+  const check = spawnSync(program, ['--check'], { env, encoding: 'utf8', timeout: 90000 });
+  log(`tavrin --check exited ${check.status}:\n${check.stdout}${check.stderr}`);
+  if (check.status !== 0) throw new Error(`tavrin --check exited ${check.status} beside the practice table on mutter`);
+  if (!/portal/i.test(check.stdout)) throw new Error('tavrin --check does not name the portal backend');
+}
+
 fs.mkdirSync(artifacts, { recursive: true });
 const run = {};
 let failed = null;
 try {
-  await caseSway(run);
+  if (desktop === 'mutter_portal') await caseMutterPortal(run);
+  else await caseSway(run);
 } catch (e) {
   failed = e;
-  if (run.sway) {
+  if (run.sway || run.mutter) {
     try {
-      fs.writeFileSync(path.join(artifacts, 'failure.png'), encodePng(captureOutput(run.sway, shot)));
+      fs.writeFileSync(path.join(artifacts, 'failure.png'), encodePng(captureOutput(run.sway ?? run.mutter, shot)));
     } catch (e2) {
       log(`no picture of the output: ${e2.message}`);
     }
@@ -222,6 +271,11 @@ try {
   }
   run.server?.server.close();
   await run.sway?.stop();
+  if (run.mutter) {
+    // The portal's side of the run, for a failure's post-mortem.
+    for (const part of ['forwarding-portal', 'portal', 'mutter']) fs.writeFileSync(path.join(artifacts, `${part}.log`), run.mutter.log(part));
+    await run.mutter.stop();
+  }
 }
 if (failed) {
   console.error(`[${name}] FAILED: ${failed.stack ?? failed}`);

@@ -1,0 +1,300 @@
+#include "PortalBackend.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <thread>
+
+#include "PipeWireStream.h"
+#include "log/Log.h"
+#include "PortalSession.h"
+#include "RestoreToken.h"
+
+namespace tavrin::wayland {
+
+namespace {
+
+// Linux input event codes, as the portal takes them.
+constexpr int kBtnLeft = 272;
+constexpr int kBtnRight = 273;
+// The compositor's new pointer device may drop its first events before its seat is ready.
+constexpr auto kWarmUpPause = std::chrono::milliseconds(300);
+// A producer sends a frame when the screen changes, but mutter 43 can drop the frame of the last
+// change (it records at most one frame per refresh interval) and then, the screen still, send
+// none: the newest frame would show a state long gone, and a press be planned (or checked) on
+// it. A frame older than this is renewed before it is read, waiting at most kRefreshWait for
+// the producer's new one. Renewing much more often makes it worse: a pause drops the frame in
+// flight.
+constexpr auto kStaleAfter = std::chrono::milliseconds(100);
+constexpr auto kRefreshWait = std::chrono::milliseconds(300);
+// How many of our latest moves are kept to recognise the stream's trailing reports by.
+constexpr std::size_t kRecentMoves = 64;
+
+std::string SizeText(Size size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
+
+std::string PositionText(double x, double y) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%g, %g)", x, y);
+    return text;
+}
+
+class PortalScreenBackend final : public IScreenBackend {
+public:
+    explicit PortalScreenBackend(std::string tokenPath)
+        : tokenPath_(tokenPath.empty() ? DefaultRestoreTokenPath() : std::move(tokenPath)) {}
+    ~PortalScreenBackend() override { Stop(); }
+
+    std::string Name() const override { return "portal"; }
+
+    bool Start(std::uint32_t timeoutMs, std::string& error) override {
+        Stop();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        if (!session_.Connect(error)) return false;
+        const PortalOffer& offer = session_.Offer();
+        cursorMetadata_ = offer.screenCastVersion >= 2 && (offer.cursorModes & 4) != 0;
+
+        // Permission persists only where the remote-desktop portal can keep it (version 2 on);
+        // elsewhere a stored token is neither sent nor touched.
+        const bool canPersist = offer.remoteDesktopVersion >= 2;
+        PortalStartOptions options;
+        options.cursorMetadata = cursorMetadata_;
+        options.persist = canPersist;
+        const std::string oldToken = canPersist ? LoadRestoreToken(tokenPath_) : std::string();
+        options.restoreToken = oldToken;
+        if (!session_.Start(options, deadline, stream_, error)) return false;
+        persists_ = canPersist && !stream_.restoreToken.empty();
+        // Each token works once: keep the new one, and drop a used one that was not replaced.
+        if (canPersist && (!stream_.restoreToken.empty() || !oldToken.empty()))
+            SaveRestoreToken(tokenPath_, stream_.restoreToken);
+
+        const int fd = session_.OpenPipeWireRemote(error);
+        if (fd < 0) {
+            session_.Close();
+            return false;
+        }
+        if (!pipewire_.Open(fd, stream_.nodeId, cursorMetadata_, error)) {
+            session_.Close();
+            return false;
+        }
+        // The portal checks every position against the stream's size, which is only sure once a
+        // frame has come; and a desktop with no picture has nothing to read.
+        if (!pipewire_.WaitForFirstFrame(deadline)) {
+            const std::string why = pipewire_.Failure();
+            error = why.empty() ? "The shared screen sent no picture" : "The shared screen sent no picture: " + why;
+            Stop();
+            return false;
+        }
+        warmedUp_ = false;
+        recentMoves_.clear();
+        started_ = true;
+        LogInfo(LogCategory::Platform,
+                "portal: sharing started (ScreenCast " + std::to_string(offer.screenCastVersion) + ", RemoteDesktop " +
+                    std::to_string(offer.remoteDesktopVersion) + ", PipeWire node " + std::to_string(stream_.nodeId) +
+                    ", " + pipewire_.Describe() + (cursorMetadata_ ? ", pointer reported" : ", pointer not reported") +
+                    ")");
+        return true;
+    }
+
+    bool Started() const override { return started_; }
+
+    OutputInfo Output() override {
+        OutputInfo info;
+        if (!started_) return info;
+        info.name = "portal stream " + std::to_string(stream_.nodeId);
+        info.size = pipewire_.FrameSize();
+        if (stream_.size.width > 0 && info.size.width > 0) {
+            info.scale = static_cast<double>(info.size.width) / stream_.size.width;
+            info.scaleKnown = true;
+        }
+        return info;
+    }
+
+    bool Capture(const Rect& rect, ScreenImage& out) override {
+        const auto started = std::chrono::steady_clock::now();
+        if (started_ && pipewire_.FrameAge() > kStaleAfter) pipewire_.RefreshFrame(started + kRefreshWait);
+        // A stream that stopped holds a picture that no longer shows the screen: none then.
+        const bool ok = started_ && !pipewire_.Failed() && pipewire_.CopyFrame(rect, out);
+        if (!ok) out = ScreenImage{};
+        captureMicros_ = static_cast<std::uint32_t>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count());
+        return ok;
+    }
+
+    std::uint64_t FrameSerial() override { return pipewire_.Serial(); }
+
+    bool MovePointer(double x, double y, std::string& error) override {
+        if (!Live(error) || !PointerAllowed(error)) return false;
+        const Size size = pipewire_.FrameSize();
+        if (!(x >= 0 && y >= 0 && x < size.width && y < size.height)) {
+            error = "Position " + PositionText(x, y) + " is outside the shared screen (" + SizeText(size) + ")";
+            return false;
+        }
+        // The pixel the position lies in, sent as its whole coordinates: compositors differ on a
+        // fraction (mutter rounds one on a monitor stream and truncates it on a window stream),
+        // while a whole position lands on its own pixel everywhere. Then output pixels to stream
+        // coordinates: the same at scale 1; divided where the buffer is larger than the stream
+        // (the portal's positions are the stream's).
+        const OutputInfo out = Output();
+        const double px = std::floor(x), py = std::floor(y);
+        const double sx = out.scaleKnown ? px / out.scale : px;
+        const double sy = out.scaleKnown ? py / out.scale : py;
+        if (!warmedUp_) {
+            if (!session_.MovePointer(stream_.nodeId, sx, sy, error)) return Refused(error);
+            std::this_thread::sleep_for(kWarmUpPause);
+            warmedUp_ = true;
+        }
+        if (!session_.MovePointer(stream_.nodeId, sx, sy, error)) return Refused(error);
+        const Point moved{static_cast<int>(px), static_cast<int>(py)};
+        const auto now = std::chrono::steady_clock::now();
+        if (!recentMoves_.empty() && recentMoves_.back().position == moved) recentMoves_.pop_back();
+        recentMoves_.push_back(PipeWireStream::CursorReport{moved, now});
+        if (recentMoves_.size() > kRecentMoves) recentMoves_.erase(recentMoves_.begin());
+        return true;
+    }
+
+    bool Button(MouseButton button, bool down, std::string& error) override {
+        if (!Live(error) || !PointerAllowed(error)) return false;
+        return session_.Button(button == MouseButton::Left ? kBtnLeft : kBtnRight, down, error) || Refused(error);
+    }
+
+    // The stream reports the pointer as the compositor last saw it, and its reports trail our
+    // moves: mutter applies virtual pointer events on its input thread, can drop a report (at
+    // most one per refresh interval) and then send none, or keep naming a place we moved the
+    // pointer through. A report older than our last move, or one that names a place we moved
+    // the pointer to, is our own pointer: it is where we last put it. Only a place we did not
+    // move it to is the user's.
+    std::optional<Point> CursorPosition() override {
+        if (!started_ || !cursorMetadata_) return std::nullopt;
+        const std::optional<PipeWireStream::CursorReport> report = pipewire_.Cursor();
+        if (recentMoves_.empty()) {
+            if (!report) return std::nullopt;
+            return report->position;
+        }
+        const PipeWireStream::CursorReport& last = recentMoves_.back();
+        if (!report || report->at < last.at) return last.position;
+        for (const PipeWireStream::CursorReport& move : recentMoves_)
+            if (std::abs(move.position.x - report->position.x) <= 1 && std::abs(move.position.y - report->position.y) <= 1)
+                return last.position;
+        return report->position;
+    }
+
+    std::uint32_t LastCaptureMicros() override { return captureMicros_; }
+
+    std::vector<BackendFact> Facts() override {
+        std::vector<BackendFact> facts;
+        std::string why;
+        if (!session_.Offer().found && !session_.Connect(why)) {
+            facts.push_back({"portal", why, true});
+            return facts;
+        }
+        const PortalOffer& offer = session_.Offer();
+        facts.push_back({"portal version", "ScreenCast " + std::to_string(offer.screenCastVersion) +
+                                               ", RemoteDesktop " + std::to_string(offer.remoteDesktopVersion),
+                         false});
+        std::string found;
+        if (offer.screenCastVersion) found = "ScreenCast";
+        if (offer.remoteDesktopVersion) found += std::string(found.empty() ? "" : ", ") + "RemoteDesktop";
+        const bool complete = offer.screenCastVersion && offer.remoteDesktopVersion;
+        facts.push_back({"portal interfaces", found.empty() ? "none" : found, !complete});
+        if (offer.remoteDesktopVersion >= 2)
+            facts.push_back({"permission persists",
+                             persists_ ? "yes: the next start asks no more" : "yes, once allowed with the dialog",
+                             false});
+        else
+            facts.push_back({"permission persists",
+                             "no: this desktop's portal asks again at every start (RemoteDesktop version " +
+                                 std::to_string(offer.remoteDesktopVersion) + ")",
+                             false});
+        facts.push_back({"pointer seen", (offer.cursorModes & 4) ? "yes: the stream reports the user's pointer"
+                                                                 : "no: the portal reports no pointer position",
+                         false});
+        if (!started_) return facts;
+        const OutputInfo out = Output();
+        char scale[32];
+        std::snprintf(scale, sizeof scale, "%g", out.scale);
+        facts.push_back({"output scale",
+                         std::string(scale) + " (stream " + SizeText(stream_.size) + ", picture " +
+                             SizeText(out.size) + ")",
+                         out.scaleKnown && std::fabs(out.scale - 1.0) > 1e-9});
+        facts.push_back({"pointer control",
+                         (stream_.devices & 2) ? "allowed" : "not allowed in the screen-sharing dialog: reading only",
+                         (stream_.devices & 2) == 0});
+        facts.push_back({"stream", "PipeWire node " + std::to_string(stream_.nodeId) + ", " + pipewire_.Describe(),
+                         false});
+        facts.push_back({"capture cost", std::to_string(pipewire_.FrameCopyMicros()) +
+                                             " us to take the last frame from PipeWire, " +
+                                             std::to_string(captureMicros_) + " us to read the last picture",
+                         false});
+        return facts;
+    }
+
+private:
+    bool Live(std::string& error) {
+        if (!started_) {
+            error = "Screen sharing has not started";
+            return false;
+        }
+        if (!session_.Alive() || pipewire_.Failed()) {
+            started_ = false;
+            error = "Screen sharing was stopped by the desktop";
+            return false;
+        }
+        return true;
+    }
+
+    // After the portal refused an event: a session the desktop has just closed says so (its
+    // Closed signal comes before the refusal), anything else keeps the portal's reason. False.
+    bool Refused(std::string& error) {
+        std::string why;
+        if (!Live(why)) error = why;
+        return false;
+    }
+
+    bool PointerAllowed(std::string& error) const {
+        if (stream_.devices & 2) return true;
+        error = "Pointer control was not allowed in the screen-sharing dialog";
+        return false;
+    }
+
+    void Stop() {
+        started_ = false;
+        pipewire_.Close();
+        session_.Close();
+    }
+
+    std::string tokenPath_;
+    PortalSession session_;
+    PipeWireStream pipewire_;
+    PortalStream stream_;
+    bool started_ = false;
+    bool cursorMetadata_ = false;
+    bool persists_ = false;
+    bool warmedUp_ = false;
+    // Our latest pointer moves, oldest first, in output pixels.
+    std::vector<PipeWireStream::CursorReport> recentMoves_;
+    std::uint32_t captureMicros_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IScreenBackend> MakePortalBackend(const std::string& restoreTokenPath) {
+    return std::make_unique<PortalScreenBackend>(restoreTokenPath);
+}
+
+bool PortalAvailable(std::string* why) {
+    PortalSession session;
+    std::string error;
+    if (!session.Connect(error)) {
+        if (why) *why = error;
+        return false;
+    }
+    const PortalOffer& offer = session.Offer();
+    if (offer.screenCastVersion == 0) error = "The desktop portal offers no screen cast";
+    else if (offer.remoteDesktopVersion == 0) error = "The desktop portal offers no remote control";
+    else if (offer.deviceTypes != 0 && (offer.deviceTypes & 2) == 0) error = "The desktop portal offers no pointer control";
+    if (why) *why = error;
+    return error.empty();
+}
+
+}  // namespace tavrin::wayland

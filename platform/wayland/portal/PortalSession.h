@@ -1,0 +1,99 @@
+#pragma once
+// The conversation with the desktop portal (org.freedesktop.portal.Desktop on the session bus),
+// spoken over GDBus: one RemoteDesktop session with the pointer as its only device and a
+// ScreenCast source selection on the same session, started together so the desktop shows one
+// dialog, then the PipeWire remote and pointer events on that session.
+//
+// Every portal request follows the Request/Response pattern: the caller picks the handle_token,
+// so it knows the request's object path and subscribes to its Response signal before the call;
+// an answer sent before the call returns is therefore never missed. A response of 1 (the user
+// cancelled) or 2 (refused or failed) is "Screen sharing was not allowed".
+//
+// Threads: one thread at a time, like the backend that owns it. Signals are dispatched only
+// while one of its calls runs, on a main context of its own, never on the caller's.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "platform/Geometry.h"
+
+struct _GDBusConnection;
+struct _GMainContext;
+struct _GVariant;
+
+namespace tavrin::wayland {
+
+// What the portal offers, read from its interfaces' properties; 0 where an interface is missing.
+struct PortalOffer {
+    bool found = false;                 // org.freedesktop.portal.Desktop answered at all
+    std::uint32_t screenCastVersion = 0;
+    std::uint32_t remoteDesktopVersion = 0;
+    std::uint32_t sourceTypes = 0;      // 1 monitor, 2 window, 4 virtual
+    std::uint32_t cursorModes = 0;      // 1 hidden, 2 embedded, 4 metadata
+    std::uint32_t deviceTypes = 0;      // 1 keyboard, 2 pointer, 4 touchscreen
+};
+
+struct PortalStartOptions {
+    bool cursorMetadata = false;  // cursor_mode metadata (4); hidden (1) otherwise
+    bool persist = false;         // ask the permission to persist (persist_mode 2) and give the token
+    std::string restoreToken;     // the last session's token; empty for none
+};
+
+struct PortalStream {
+    std::uint32_t nodeId = 0;
+    Size size;                    // the stream's size as the portal checks pointer positions; may be 0x0
+    std::uint32_t devices = 0;    // the devices the user allowed (2: the pointer); 0 when only the screen
+    std::string restoreToken;     // the token for the next start (each works once); empty for none
+};
+
+class PortalSession {
+public:
+    PortalSession();
+    ~PortalSession();
+    PortalSession(const PortalSession&) = delete;
+    PortalSession& operator=(const PortalSession&) = delete;
+
+    // Opens a private connection to the session bus and reads what the portal offers. False with
+    // `error` set when there is no session bus or no portal.
+    bool Connect(std::string& error);
+    const PortalOffer& Offer() const { return offer_; }
+
+    // Creates the session, selects the pointer and a monitor, and starts it: the desktop's dialog
+    // shows here. Gives up at `deadline` (the dialog is closed then). False with `error` set on
+    // every failure; the half-made session is closed.
+    bool Start(const PortalStartOptions& options, std::chrono::steady_clock::time_point deadline,
+               PortalStream& stream, std::string& error);
+    // The PipeWire remote that shows the session's streams: a new file descriptor the caller owns,
+    // or -1 with `error` set.
+    int OpenPipeWireRemote(std::string& error);
+
+    // Pointer events on the started session. `x`, `y` are in the stream's coordinates. False with
+    // `error` set to the portal's reason when it refuses.
+    bool MovePointer(std::uint32_t nodeId, double x, double y, std::string& error);
+    bool Button(int linuxButtonCode, bool down, std::string& error);
+
+    // False once the desktop closed the session (the user stopped sharing) or it was never
+    // started; reads signals that arrived in the meantime.
+    bool Alive();
+    void Close();
+
+private:
+    struct Response;
+    bool Request(const char* interface, const char* method, const std::string& token,
+                 _GVariant* parameters, std::chrono::steady_clock::time_point deadline,
+                 Response& response, std::string& error);
+    std::string NextToken();
+    void Dispatch();
+
+    _GDBusConnection* bus_ = nullptr;
+    _GMainContext* context_ = nullptr;
+    PortalOffer offer_;
+    std::string sender_;         // our unique name as request paths spell it: "1_42"
+    std::string sessionHandle_;  // empty while no session exists
+    unsigned closedSubscription_ = 0;
+    bool closedByDesktop_ = false;
+    unsigned tokenCounter_ = 0;
+};
+
+}  // namespace tavrin::wayland
