@@ -140,6 +140,13 @@ TEST_F(PicturesTest, NamesLabelEveryFrameAndARenameMendsThemAll) {
     EXPECT_EQ(scene::FormatCard((*labels[1].player)[2]), "8d");
     EXPECT_EQ(scene::FormatCard((*labels[2].dealer)[0]), "8h");
 
+    // A chip place that shows no chip label is named "nothing", and reads as the first chip.
+    const int chip = At(set, "a.bmp", "chipIndex", 0, Part::Digit)->id;
+    ASSERT_TRUE(studio::SetName(set, chip, "nothing", error)) << error;
+    ASSERT_TRUE(studio::FrameLabels(set, bare, labels, errors));
+    EXPECT_EQ(labels[0].chipIndex, 1);
+    EXPECT_FALSE(studio::SetName(set, chip, "7", error));
+
     // A name the part does not take changes nothing; an unnamed picture leaves its field out.
     EXPECT_FALSE(studio::SetName(set, red7, "h", error));
     EXPECT_NE(error.find("not a name for a rank"), std::string::npos) << error;
