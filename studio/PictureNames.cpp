@@ -16,7 +16,7 @@ std::vector<std::string> NamesFor(Part part, const std::string& field) {
         case Part::Rank: return {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A", "X", "nothing"};
         case Part::Suit: return {"d", "h", "s", "c", "nothing"};
         case Part::Digit:
-            if (field == "chipIndex") return {"1", "2", "3", "4", "5", "6"};
+            if (field == "chipIndex") return {"1", "2", "3", "4", "5", "6", "nothing"};
             if (field == "totalWon") return {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "minus", "nothing"};
             return {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "nothing"};
         case Part::Sign: return {"minus", "loss-word", "nothing"};
@@ -250,7 +250,8 @@ TableFields LabelsOf(const FrameNames& n, const std::string& who, std::vector<st
     }
     if (const auto f = n.digits.find("chipIndex"); f != n.digits.end()) {
         const auto c = f->second.find(0);
-        if (c != f->second.end() && c->second) l.chipIndex = std::stoi(*c->second);
+        // A chip place that shows no chip label reads as the first chip, as the reader reads it.
+        if (c != f->second.end() && c->second) l.chipIndex = *c->second == "nothing" ? 1 : std::stoi(*c->second);
     }
     if (errors.size() != before) return TableFields{};
     return l;

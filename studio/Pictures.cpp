@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -144,6 +145,7 @@ std::vector<Place> FixedPlaces() {
 struct NumberFont {
     const char* field;
     std::vector<int> widths;  // ascending, distinct
+    std::map<int, int> glyphsOfWidth;  // how many of its glyphs (digits, minus) have each width
     int h = 0;
     int x0 = 0, y = 0, limit = 0;
 };
@@ -154,6 +156,7 @@ NumberFont FontOf(const char* field, Kind kind, bool minus, const NumberField& n
     for (const Entry& e : Entries())
         if (e.kind == kind || (minus && e.kind == Kind::Minus)) {
             f.widths.push_back(e.w);
+            ++f.glyphsOfWidth[e.w];
             f.h = std::max(f.h, e.h);
         }
     std::sort(f.widths.begin(), f.widths.end());
@@ -175,119 +178,173 @@ const std::vector<NumberFont>& Fonts() {
     return fonts;
 }
 
-// A number's glyphs, learnt from the frames themselves: a number ends at the first cut of one
-// flat colour; a number too narrow for two glyphs is one glyph; a number all of whose glyphs
-// but one are known gives the one left over. Repeated until nothing new is learnt, then every
-// number is split into known glyphs.
-struct Glyphs {
-    std::vector<Cut> known;
+// Numbers are cut into cells whose widths are the font's (the game advances each glyph by its
+// width on the map, which learning relies on too). Which widths, and so where one glyph ends and
+// the next begins, is told by the frames together: a cell is a glyph when its picture is seen
+// apart, that is, its picture recurs with other pictures beside it, or at the number's start or
+// end, on each side. Two halves of one glyph are never seen apart (the one is always beside the
+// other); a glyph is, once it recurs beside other digits. This holds for any look with a few
+// dozen frames, without any of them showing a lone digit.
+//
+// Pieces of different digits can look alike (the left halves of 6, 8 and 0) and so recur beside
+// different pictures too; but a font has only as many glyphs of a width as the map gives it, so
+// the pictures used beyond that number are not glyphs (see CutNumbers).
+//
+// Each frame's number may be split in several ways; each way's cells are grouped across frames
+// (as pictures are), and each frame takes the way whose glyphs-seen-apart cover most columns,
+// then the one of fewest cells (a pair of digits that never showed apart stays one picture).
+namespace numbers {
 
-    bool Matches(const Cut& g, const CExtBitmap& image, int x, int y) const {
-        return SameCut(g, CutOut(image, x, y, g.w, g.h));
-    }
-    // The known glyphs that match at x, widest first.
-    std::vector<std::size_t> At(const CExtBitmap& image, int x, int y, int end) const {
-        std::vector<std::size_t> out;
-        for (std::size_t i = 0; i < known.size(); ++i)
-            if (x + known[i].w <= end + 2 && Matches(known[i], image, x, y)) out.push_back(i);
-        std::sort(out.begin(), out.end(), [&](std::size_t a, std::size_t b) { return known[a].w > known[b].w; });
-        return out;
-    }
-    // Splits [x, end) into known glyphs; the number may end a column or two before or after
-    // `end` (a glyph's blank columns look like the background).
-    bool Split(const CExtBitmap& image, int x, int y, int end, std::vector<std::pair<int, int>>& out, int depth = 0) const {
-        if (x >= end - 2 && x <= end + 2) return true;
-        if (x > end || depth > 12) return false;
-        for (std::size_t i : At(image, x, y, end)) {
-            out.emplace_back(x, known[i].w);
-            if (Split(image, x + known[i].w, y, end, out, depth + 1)) return true;
-            out.pop_back();
-        }
-        return false;
-    }
-    // The known glyphs from the left and from the right; what is left between, when it is one
-    // glyph's width, is a new glyph.
-    bool LearnGap(const CExtBitmap& image, int x0, int y, int h, int end, int narrowest, int widest) {
-        int left = x0;
-        for (bool more = true; more;) {
-            more = false;
-            const std::vector<std::size_t> at = At(image, left, y, end);
-            if (!at.empty() && left + known[at.front()].w <= end) {
-                left += known[at.front()].w;
-                more = true;
-            }
-        }
-        int right = end;
-        for (bool more = true; more;) {
-            more = false;
-            for (const Cut& g : known)
-                if (right - g.w >= left && Matches(g, image, right - g.w, y)) {
-                    right -= g.w;
-                    more = true;
-                    break;
-                }
-        }
-        const int gap = right - left;
-        if (gap < narrowest - 1 || gap > widest + 1) return false;
-        Cut c = CutOut(image, left, y, gap, h);
-        for (const Cut& g : known)
-            if (SameCut(g, c)) return false;
-        known.push_back(std::move(c));
-        return true;
-    }
+constexpr int kContext = 2;  // columns beside a cell that tell its neighbours
+// A number's last glyph may end this many columns after the number seems to end (its last
+// columns may be blank), never before.
+constexpr int kSlack = 2;
+
+struct Cell {
+    std::size_t frame;
+    int x, w;
+    std::size_t cluster = 0;
 };
 
-// Cuts one number in every frame into its glyphs (see the header). Appends each frame's places.
+// Every way to split [x, end) into the font's widths; a way's last cell ends at `end` or up to
+// kSlack columns after it. Cells are indexes into `cells`, keyed by (x, w) per frame.
+void Ways(const NumberFont& font, int x, int end, std::vector<int>& way, std::vector<std::vector<int>>& out,
+          const std::function<int(int, int)>& cellOf) {
+    if (x >= end && x <= end + kSlack && !way.empty()) out.push_back(way);
+    if (x > end || way.size() >= 8 || out.size() >= 256) return;
+    for (int w : font.widths) {
+        if (x + w > end + kSlack || x + w > font.limit) continue;
+        way.push_back(cellOf(x, w));
+        Ways(font, x + w, end, way, out, cellOf);
+        way.pop_back();
+    }
+}
+
+}  // namespace numbers
+
+// Cuts one number in every frame into its glyphs (see above). Appends each frame's places.
 void CutNumbers(const NumberFont& font, const std::vector<const Frame*>& frames, std::vector<std::vector<Place>>& places) {
-    const int w0 = font.widths.front(), widest = font.widths.back();
+    using numbers::Cell;
+    const int w0 = font.widths.front();
     const std::size_t n = frames.size();
     const std::string cls = std::string(font.field) + " digit";
-    // Where each frame's number ends.
+    // Where each frame's number ends: at the first cut of one flat colour.
     std::vector<int> end(n, font.x0);
     for (std::size_t f = 0; f < n; ++f) {
         int x = font.x0;
         while (x + w0 <= font.limit && !IsFlat(CutOut(frames[f]->image, x, font.y, w0, font.h))) ++x;
         end[f] = x;
     }
-    Glyphs glyphs;
+
+    // Every frame's ways and their cells.
+    std::vector<Cell> cells;
+    std::vector<std::vector<std::vector<int>>> ways(n);
     for (std::size_t f = 0; f < n; ++f) {
-        const int w = end[f] - font.x0;
-        if (w >= w0 - 1 && w < 2 * w0) {
-            Cut c = CutOut(frames[f]->image, font.x0, font.y, w, font.h);
-            bool seen = false;
-            for (const Cut& g : glyphs.known) seen |= SameCut(g, c);
-            if (!seen) glyphs.known.push_back(std::move(c));
-        }
+        if (end[f] == font.x0) continue;
+        std::map<std::pair<int, int>, int> index;
+        const std::function<int(int, int)> cellOf = [&](int x, int w) {
+            const auto [it, added] = index.emplace(std::make_pair(x, w), static_cast<int>(cells.size()));
+            if (added) cells.push_back({f, x, w});
+            return it->second;
+        };
+        std::vector<int> way;
+        numbers::Ways(font, font.x0, end[f], way, ways[f], cellOf);
     }
-    std::vector<bool> done(n, false);
-    std::vector<std::vector<std::pair<int, int>>> split(n);
-    for (bool learnt = true; learnt;) {
-        learnt = false;
-        for (std::size_t f = 0; f < n; ++f) {
-            if (done[f]) continue;
-            split[f].clear();
-            if (end[f] == font.x0 || glyphs.Split(frames[f]->image, font.x0, font.y, end[f], split[f])) {
-                done[f] = true;
-                continue;
+
+    // Cells that show the same picture form a cluster; each cluster tells whether it is seen apart.
+    struct Cluster {
+        Cut picture, left, right;  // the first member and the columns beside it
+        bool start = false, end = false, leftVaries = false, rightVaries = false;
+    };
+    std::vector<Cluster> clusters;
+    std::map<int, std::vector<std::size_t>> byWidth;
+    for (Cell& c : cells) {
+        const CExtBitmap& image = frames[c.frame]->image;
+        Cut picture = CutOut(image, c.x, font.y, c.w, font.h);
+        Cut left = CutOut(image, c.x - numbers::kContext, font.y, numbers::kContext, font.h);
+        Cut right = CutOut(image, c.x + c.w, font.y, numbers::kContext, font.h);
+        std::size_t k = clusters.size();
+        for (std::size_t other : byWidth[c.w])
+            if (SameCut(clusters[other].picture, picture)) {
+                k = other;
+                break;
             }
-            learnt |= glyphs.LearnGap(frames[f]->image, font.x0, font.y, font.h, end[f], w0, widest);
+        if (k == clusters.size()) {
+            clusters.push_back({std::move(picture), std::move(left), std::move(right)});
+            byWidth[c.w].push_back(k);
+        } else {
+            Cluster& cl = clusters[k];
+            cl.leftVaries = cl.leftVaries || !SameCut(cl.left, left);
+            cl.rightVaries = cl.rightVaries || !SameCut(cl.right, right);
+        }
+        Cluster& cl = clusters[k];
+        cl.start = cl.start || c.x == font.x0;
+        cl.end = cl.end || (c.x + c.w >= end[c.frame] && c.x + c.w <= end[c.frame] + numbers::kSlack);
+        c.cluster = k;
+    }
+    // A font has only so many glyphs of each width: when the frames' chosen ways use more
+    // pictures of one width as digits than that, the least used are pieces of wider digits that
+    // happen to recur (the left halves of 6, 8 and 0 are often one picture), not digits; they
+    // are dropped and the ways chosen again.
+    std::vector<bool> dropped(clusters.size(), false);
+    auto apart = [&](const Cell& c) {
+        const Cluster& cl = clusters[c.cluster];
+        return !dropped[c.cluster] && (cl.start || cl.leftVaries) && (cl.end || cl.rightVaries);
+    };
+    std::vector<const std::vector<int>*> chosen(n, nullptr);
+    for (bool again = true; again;) {
+        again = false;
+        std::vector<int> used(clusters.size(), 0);
+        for (std::size_t f = 0; f < n; ++f) {
+            int bestCover = -1;
+            chosen[f] = nullptr;
+            for (const std::vector<int>& way : ways[f]) {
+                int cover = 0;
+                for (int i : way) cover += apart(cells[static_cast<std::size_t>(i)]) ? cells[static_cast<std::size_t>(i)].w : 0;
+                if (cover > bestCover || (cover == bestCover && way.size() < chosen[f]->size())) {
+                    chosen[f] = &way;
+                    bestCover = cover;
+                }
+            }
+            if (chosen[f] == nullptr) continue;
+            std::set<std::size_t> once;  // a frame counts once per picture
+            for (int i : *chosen[f])
+                if (apart(cells[static_cast<std::size_t>(i)])) once.insert(cells[static_cast<std::size_t>(i)].cluster);
+            for (std::size_t k : once) ++used[k];
+        }
+        // One at a time, the least used first: dropping one picture changes the ways the
+        // frames take, and with them how much the others are used.
+        std::size_t least = clusters.size();
+        for (const auto& [w, capacity] : font.glyphsOfWidth) {
+            int using_ = 0;
+            for (std::size_t k : byWidth[w]) using_ += used[k] > 0 ? 1 : 0;
+            if (using_ <= capacity) continue;
+            for (std::size_t k : byWidth[w])
+                if (used[k] > 0 && (least == clusters.size() || used[k] * w < used[least] * clusters[least].picture.w)) least = k;
+        }
+        if (least < clusters.size()) {
+            dropped[least] = true;
+            again = true;
         }
     }
+
     for (std::size_t f = 0; f < n; ++f) {
-        std::vector<std::pair<int, int>> cuts = split[f];
+        std::vector<std::pair<int, int>> cuts;
         if (end[f] == font.x0) {
             cuts = {{font.x0, w0}};  // an empty field: one place, named "nothing" once
-        } else if (!done[f]) {
-            // Not split: what is known from the left, then the rest as one picture.
-            cuts.clear();
-            int x = font.x0;
-            for (;;) {
-                const std::vector<std::size_t> at = glyphs.At(frames[f]->image, x, font.y, end[f]);
-                if (at.empty() || x + glyphs.known[at.front()].w > end[f]) break;
-                cuts.emplace_back(x, glyphs.known[at.front()].w);
-                x += glyphs.known[at.front()].w;
+        } else if (chosen[f] == nullptr) {
+            cuts = {{font.x0, std::min(end[f], font.limit) - font.x0}};  // no way fits: the number as one picture
+        } else {
+            // Cells not seen apart next to each other are one picture: which of their splits is
+            // right the frames cannot tell.
+            bool merging = false;
+            for (int i : *chosen[f]) {
+                const Cell& c = cells[static_cast<std::size_t>(i)];
+                const bool alone = apart(c);
+                if (merging && !alone) cuts.back().second += c.w;
+                else cuts.emplace_back(c.x, c.w);
+                merging = !alone;
             }
-            if (x < end[f]) cuts.emplace_back(x, std::min(end[f] - x, font.limit - x));
         }
         const int count = static_cast<int>(cuts.size());
         for (int k = 0; k < count; ++k) {

@@ -12,10 +12,11 @@
 // Groups never mix parts, and only the card places share groups across fields (a red 7 is one
 // picture wherever it is dealt); each yes/no sign and each number's font has groups of its own.
 //
-// Numbers are cut digit by digit from the place the game draws the first one: each digit's
-// width is one the map gives the font, chosen so that the cuts which agree on their first
-// columns keep agreeing (a digit ends where the frames stop agreeing), and the number ends at a
-// cut of one flat colour. A digit's `index` counts from the right (0: the units).
+// Numbers are cut digit by digit from the place the game draws the first one, and end at a cut
+// of one flat colour. Each digit's width is one the map gives the font; which one the frames
+// tell together: a cut is a digit when its picture recurs beside other pictures (or at the
+// number's start or end) on each side, which the two halves of one digit never do. Digits that
+// never showed apart stay one picture. A digit's `index` counts from the right (0: the units).
 //
 // A name labels every occurrence of its group; FrameLabels turns the names into each frame's
 // labels, which the learning the studio already has (Learn) takes as they are. A renamed group
@@ -24,7 +25,8 @@
 // Names, by part:
 //   rank   "2".."10", "J", "Q", "K", "A", "X" (face down), "nothing"
 //   suit   "d", "h", "s", "c", "nothing" (the suit place of a face-down card is not read)
-//   digit  "0".."9", "nothing"; for chipIndex "1".."6"; the result's first place may be "minus";
+//   digit  "0".."9", "nothing"; for chipIndex "1".."6" or "nothing" (no chip label shows: read as
+//          the first chip, 1); the result's first place may be "minus";
 //          a picture of several digits that never showed apart is named with them all ("820")
 //   sign   "minus", "loss-word", "nothing"
 //   shown  "shown", "not-shown" (says the field is true or false; for doubleOffered "shown"

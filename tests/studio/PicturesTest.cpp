@@ -140,6 +140,13 @@ TEST_F(PicturesTest, NamesLabelEveryFrameAndARenameMendsThemAll) {
     EXPECT_EQ(scene::FormatCard((*labels[1].player)[2]), "8d");
     EXPECT_EQ(scene::FormatCard((*labels[2].dealer)[0]), "8h");
 
+    // A chip place that shows no chip label is named "nothing", and reads as the first chip.
+    const int chip = At(set, "a.bmp", "chipIndex", 0, Part::Digit)->id;
+    ASSERT_TRUE(studio::SetName(set, chip, "nothing", error)) << error;
+    ASSERT_TRUE(studio::FrameLabels(set, bare, labels, errors));
+    EXPECT_EQ(labels[0].chipIndex, 1);
+    EXPECT_FALSE(studio::SetName(set, chip, "7", error));
+
     // A name the part does not take changes nothing; an unnamed picture leaves its field out.
     EXPECT_FALSE(studio::SetName(set, red7, "h", error));
     EXPECT_NE(error.find("not a name for a rank"), std::string::npos) << error;
@@ -255,6 +262,45 @@ TEST(Pictures, NamesAloneTeachTheNightLook) {
     const studio::CheckReport check = studio::Check(studio::SetOf(learnt.report), unseen);
     for (const std::string& line : check.lines) ADD_FAILURE() << line;
     EXPECT_GE(check.right * 1000, check.total * 995);
+}
+
+// A short recording of about 30 hands (some 230 frames, many repeating a hand's bet and chip):
+// few numbers show a lone digit, yet each must be cut into its digits, each named once, so that
+// the names label every frame rightly and teach a pack that reads unseen frames.
+TEST(Pictures, NamesFromThirtyHandsTeachTheNightLook) {
+    const std::vector<studio::Frame> training = testing::MakeHands("night", 30, 1);
+    const std::vector<studio::Frame> unseen = testing::MakeFrames("night", 150, 2);
+    PictureSet set = studio::GroupPictures(training);
+    std::vector<std::string> mixed;
+    testing::NameAllFromTruth(set, training, mixed);
+    for (const std::string& m : mixed) ADD_FAILURE() << "a group of different things: " << m;
+    // Every digit is a picture of its own wherever the frames show it beside others.
+    int digitNames = 0, longNames = 0;
+    for (const Picture& p : set.pictures)
+        if (p.part == Part::Digit && p.Field() != "chipIndex" && *p.name != "nothing") {
+            ++digitNames;
+            longNames += p.name->size() > 1 && *p.name != "minus" ? 1 : 0;
+        }
+    EXPECT_LE(longNames * 10, digitNames) << longNames << " of " << digitNames << " digit pictures hold several digits";
+
+    // The names label every frame as it is.
+    std::vector<studio::TableFields> labels;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(studio::FrameLabels(set, Bare(training), labels, errors)) << errors.front();
+    for (std::size_t i = 0; i < training.size(); ++i) {
+        int stated = 0;
+        for (const studio::WrongField& w : studio::Compare(labels[i], training[i].labels, stated))
+            ADD_FAILURE() << training[i].name << ": " << w.key << " names " << w.read << ", truth " << w.labelled;
+    }
+
+    studio::PicturesLearn learnt;
+    ASSERT_TRUE(studio::LearnFromPictures(set, Bare(training), {}, learnt, errors)) << errors.front();
+    for (const std::string& m : learnt.report.misreads) ADD_FAILURE() << "misread: " << m;
+    const studio::CheckReport check = studio::Check(studio::SetOf(learnt.report), unseen);
+    for (const std::string& line : check.lines) ADD_FAILURE() << line;
+    EXPECT_GE(check.right * 1000, check.total * 995);
+    std::printf("%zu frames of 30 hands: %zu names, %zu templates learnt, %d of %d fields of unseen frames read right\n",
+                training.size(), set.pictures.size(), learnt.report.learnt.size(), check.right, check.total);
 }
 
 }  // namespace

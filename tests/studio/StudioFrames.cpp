@@ -94,6 +94,45 @@ std::vector<studio::Frame> MakeFrames(const std::string& skin, int count, unsign
     return frames;
 }
 
+std::vector<studio::Frame> MakeHands(const std::string& skin, int hands, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<studio::Frame> frames;
+    auto add = [&](const scene::Scene& s) {
+        frames.push_back(MakeFrame(skin, s, "hand" + std::to_string(seed) + "_" + std::to_string(frames.size()) + ".bmp"));
+    };
+    auto firstOf = [](const std::vector<Card>& row, std::size_t n) {
+        return std::vector<Card>(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(std::min(n, row.size())));
+    };
+    for (int h = 0; h < hands; ++h) {
+        scene::Scene hand = RandomTableScene(rng);
+        while (hand.betting) hand = RandomTableScene(rng);
+        scene::Scene bet;
+        bet.screen = scene::Screen::Table;
+        bet.betting = true;
+        bet.betAmount = hand.betAmount;
+        bet.chip = hand.chip;
+        bet.sleeve = hand.sleeve;
+        add(bet);
+        // The deal, a card more in each row at a time, then the result.
+        const std::size_t most = std::max({hand.dealer.size(), hand.player.size(), hand.left.size(), hand.right.size()});
+        for (std::size_t n = 2; n <= most; ++n) {
+            scene::Scene s = hand;
+            s.dealer = firstOf(hand.dealer, n);
+            s.player = firstOf(hand.player, n);
+            s.left = firstOf(hand.left, n);
+            s.right = firstOf(hand.right, n);
+            s.result.reset();
+            s.newShoe = false;
+            s.hit = s.stand = true;
+            add(s);
+        }
+        scene::Scene end = hand;
+        end.hit = end.stand = end.doubleButton = end.split = false;
+        add(end);
+    }
+    return frames;
+}
+
 namespace {
 
 // The digits of a number whose drawn glyphs start within a cut [x, x + w): each glyph starts

@@ -27,6 +27,11 @@ BmpImage RenderWindow(const std::string& skin, const scene::Scene& scene);
 // `count` frames of `skin` from scenes seeded with `seed`, labelled from classic.
 std::vector<studio::Frame> MakeFrames(const std::string& skin, int count, unsigned seed);
 
+// Frames of `hands` hands of `skin` as a person records them while playing: each hand's bet
+// placed, its cards dealt a few at a time with the buttons lit, then its result. Many frames
+// repeat a hand's bet and chip; few numbers show a lone digit.
+std::vector<studio::Frame> MakeHands(const std::string& skin, int hands, unsigned seed);
+
 // The name a person would give the picture seen at `seen` of a frame whose table `truth` shows
 // (its labels, with lossWord stated for a lost round). With the picture's width `w`, a number's
 // picture is named by the digits drawn under it (several when they never showed apart), else by
