@@ -45,8 +45,12 @@ WindowId ShowPlain(TestDisplay& apps, const Rect& rect, std::uint32_t rgb) {
     return apps.Create(spec);
 }
 
-// Pixels of the window's area in the image (at `offset` in it) that differ from the pattern.
+// Pixels of the window's area in the image (at `offset` in it) that differ from the pattern; an
+// area that does not fit in the image counts as wholly wrong.
 int Mismatches(const ScreenImage& image, Point offset, Size size) {
+    if (offset.x < 0 || offset.y < 0 || offset.x + size.width > image.width ||
+        offset.y + size.height > image.height)
+        return size.width * size.height;
     int wrong = 0;
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x)
@@ -120,22 +124,32 @@ TEST_F(WindowCaptureTest, AManagedWindowIsReadWithItsFrame) {
     spec.rect = {300, 300, 800, 700};
     spec.pid = 4242;
     const WindowId id = CreateShown(spec);
-    const Point origin = apps->ClientOrigin(id);
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 500; ++x) pixels.push_back(Pattern(x, y));
     apps->ShowPixels(id, 500, 400, pixels);
-    const auto info = Listed(id);
+    auto info = Listed(id);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->pid, 4242u);
 
-    // The outer rectangle, frame included, as the window snapshot asks for it.
+    // The outer rectangle, frame included, as the window snapshot asks for it. A window manager
+    // may still place or frame the window after it first shows (weston's does), so the place and
+    // the frame are read again with each try.
     ScreenImage image;
-    const Point inImage{origin.x - info->rect.left, origin.y - info->rect.top};
+    std::ostringstream seen;
     EXPECT_TRUE(WaitUntil([&] {
-        return desktop->CaptureWindow(id, info->rect, image) == WindowCapture::Captured &&
-               Mismatches(image, inImage, {500, 400}) == 0;
-    }));
+        info = Listed(id);
+        if (!info) return false;
+        const Point origin = apps->ClientOrigin(id);
+        const Point inImage{origin.x - info->rect.left, origin.y - info->rect.top};
+        const bool captured = desktop->CaptureWindow(id, info->rect, image) ==
+                              WindowCapture::Captured;
+        seen.str("");
+        seen << "window " << info->rect.Width() << "x" << info->rect.Height() << " at "
+             << info->rect.left << "," << info->rect.top << ", client at " << inImage.x << ","
+             << inImage.y << " in it, image " << image.width << "x" << image.height;
+        return captured && Mismatches(image, inImage, {500, 400}) == 0;
+    })) << seen.str();
     EXPECT_EQ(desktop->LastCaptureMethod(), CaptureMethod::Composite);
 }
 
