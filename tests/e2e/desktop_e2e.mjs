@@ -160,16 +160,6 @@ async function startWeston() {
   }
 }
 
-/**
- * A window's contents on XWayland's screen, where X puts them ({ x, y, width, height }): xdotool's
- * geometry counts the window's offset inside weston's frame twice.
- */
-function xGeometry(env, id) {
-  const out = execFileSync('xwininfo', ['-id', String(id)], { env, encoding: 'utf8', timeout: 15000 });
-  const n = (label) => Number((out.match(new RegExp(`${label}:\\s*(-?\\d+)`)) ?? [])[1]);
-  return { x: n('Absolute upper-left X'), y: n('Absolute upper-left Y'), width: n('Width'), height: n('Height') };
-}
-
 /** Screen captures made of one window's own picture (xwd -id): XWayland's root reads nothing. */
 function perWindowCapture(session) {
   return () => {
@@ -204,7 +194,6 @@ async function caseWeston(session) {
   session.env = { ...weston.env, XDG_STATE_HOME: stateHome };
   session.desktop.env = weston.env;
   session.desktop.capture = perWindowCapture(session);
-  session.desktop.geometry = (id) => xGeometry(weston.env, id);
   await session.startProgram(['-geometry', '+1250+60']);
   // Start is pressed from the X side, with XTest on XWayland's display, as the program makes its
   // own clicks: weston takes no activation request from an X client and its pointer follows the

@@ -16,6 +16,10 @@ import { Desktop, readBmp, findTemplate } from './x11.mjs';
 export const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// The state and data homes this process was started with: a case that sets its own (in
+// process.env or the session's env) keeps it; the others get folders of their own.
+const INHERITED_HOMES = { XDG_STATE_HOME: process.env.XDG_STATE_HOME, XDG_DATA_HOME: process.env.XDG_DATA_HOME };
+
 /** Settings the program starts with in the tests and the demo (the "OPTIONS" section). */
 export const DEFAULT_SETTINGS = {
   PlayWithRobot: 1,
@@ -52,11 +56,14 @@ export async function waitFor(what, fn, timeoutMs, stepMs = 250) {
 export class Session {
   /**
    * program: path of the built program; artifacts: folder for its log and pictures;
-   * settings: the OPTIONS to start it with; log: progress printer.
+   * settings: the OPTIONS to start it with; log: progress printer; ownHomes: the program keeps
+   * its log and hand history in the artifacts folder (state/, data/) rather than the user's, so
+   * that cases running at once never share them (a case that sets either home keeps its own).
    */
-  constructor({ program, artifacts, settings = DEFAULT_SETTINGS, log = () => {} }) {
+  constructor({ program, artifacts, settings = DEFAULT_SETTINGS, log = () => {}, ownHomes = false }) {
     this.programPath = program;
     this.artifacts = artifacts;
+    this.ownHomes = ownHomes;
     this.settings = settings;
     this.log = log;
     fs.mkdirSync(artifacts, { recursive: true });
@@ -103,7 +110,15 @@ export class Session {
     const lines = ['[OPTIONS]', ...Object.entries(this.settings).map(([k, v]) => `${k}=${v}`), ''];
     fs.writeFileSync(path.join(dir, 'Tavrin.ini'), lines.join('\n'));
     const out = fs.openSync(path.join(this.artifacts, 'program.log'), 'w');
-    const child = spawn(exe, args, { cwd: dir, env: this.env, stdio: ['ignore', out, out] });
+    const env = { ...this.env };
+    if (this.ownHomes) {
+      for (const [key, sub] of [['XDG_STATE_HOME', 'state'], ['XDG_DATA_HOME', 'data']]) {
+        if (env[key] !== undefined && env[key] !== INHERITED_HOMES[key]) continue;
+        env[key] = path.join(this.artifacts, sub);
+        fs.mkdirSync(env[key], { recursive: true });
+      }
+    }
+    const child = spawn(exe, args, { cwd: dir, env, stdio: ['ignore', out, out] });
     const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal, at: Date.now() })));
     this.program = { child, dir, exited };
     [this.win] = await waitFor('the program window', () => this.desktop.someWindows('^Tavrin'), 20000);
@@ -323,7 +338,7 @@ export function encodePng(img) {
  * 0 failed" and exit 0, or the failure, "0 passed, 1 failed" and exit 1.
  */
 export async function runCase(name, body, { program, artifacts, settings, log, cleanup = async () => {} }) {
-  const session = new Session({ program, artifacts, settings, log });
+  const session = new Session({ program, artifacts, settings, log, ownHomes: true });
   let failed = null;
   try {
     await body(session);

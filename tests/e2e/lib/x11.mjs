@@ -34,11 +34,14 @@ export class Desktop {
     return list.length ? list : null;
   }
 
-  /** Outer geometry of a window's contents on the screen: { x, y, width, height }. */
+  /**
+   * A window's contents on the screen, where X puts them: { x, y, width, height }. From xwininfo:
+   * xdotool's geometry adds the window's offset inside its manager's frame a second time.
+   */
   geometry(id) {
-    const out = this.run('xdotool', ['getwindowgeometry', '--shell', String(id)]);
-    const v = Object.fromEntries(out.trim().split('\n').map((l) => l.split('=')).map(([k, x]) => [k, Number(x)]));
-    return { x: v.X, y: v.Y, width: v.WIDTH, height: v.HEIGHT };
+    const out = this.run('xwininfo', ['-id', String(id)]);
+    const n = (label) => Number((out.match(new RegExp(`${label}:\\s*(-?\\d+)`)) ?? [])[1]);
+    return { x: n('Absolute upper-left X'), y: n('Absolute upper-left Y'), width: n('Width'), height: n('Height') };
   }
 
   activate(id) {
