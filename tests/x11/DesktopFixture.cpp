@@ -1,6 +1,7 @@
 #include "tests/x11/DesktopFixture.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace tavrin::x11test {
 
@@ -24,6 +25,22 @@ WindowId DesktopFixture::CreateShown(const TestWindowSpec& spec) {
         return info && info->visible;
     })) << "window '"
         << spec.title << "' never showed";
+    if (managed) {
+        // A manager may still frame or place the window after it first lists as shown (weston's
+        // does, and openbox under load): tests read its place once, so wait until the place has
+        // held for 100 ms.
+        Point lastOrigin = apps->ClientOrigin(id);
+        auto steadySince = std::chrono::steady_clock::now();
+        EXPECT_TRUE(WaitUntil([&] {
+            const Point origin = apps->ClientOrigin(id);
+            const auto now = std::chrono::steady_clock::now();
+            if (origin.x != lastOrigin.x || origin.y != lastOrigin.y) {
+                lastOrigin = origin;
+                steadySince = now;
+            }
+            return now - steadySince >= std::chrono::milliseconds(100);
+        })) << "window '" << spec.title << "' never settled";
+    }
     return id;
 }
 

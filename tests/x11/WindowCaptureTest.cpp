@@ -210,8 +210,12 @@ TEST_F(WindowCaptureTest, GoneHiddenAndResizedWindowsKeepTheContract) {
 }
 
 // 1,000 windows created, captured and destroyed leave no pixmap on the server and no segment in
-// the process behind.
+// the process behind. XWayland gives every mapped window a surface of its compositor, and exits
+// when its compositor falls behind reading them (seen under load as "xserver exited" at window
+// 200 to 400), so there the churn is 300 windows, paced.
 TEST_F(WindowCaptureTest, ChurnLeavesNoPixmapOrSegmentBehind) {
+    const bool xwayland = desktop->IsXWayland();
+    const int windows = xwayland ? 300 : 1000;
     // The one reusable segment exists from the first copy on.
     const WindowId first = ShowPattern(*apps, {0, 0, 200, 200});
     ScreenImage image;
@@ -223,13 +227,14 @@ TEST_F(WindowCaptureTest, ChurnLeavesNoPixmapOrSegmentBehind) {
     const long pixmapsBefore = apps->ClientPixmapCount(self);
     const int segmentsBefore = OurSegments();
 
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < windows; ++i) {
         const Rect rc{(i * 37) % 1500, (i * 53) % 800, (i * 37) % 1500 + 120 + i % 80,
                       (i * 53) % 800 + 90 + i % 60};
         const WindowId id = ShowPlain(*apps, rc, 0x102030u + std::uint32_t(i));
         ASSERT_EQ(desktop->CaptureWindow(id, rc, image), WindowCapture::Captured) << i;
         if (i % 3 == 0) apps->Unmap(id);  // some go away unmapped, some mapped
         apps->Destroy(id);
+        if (xwayland) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     apps->Sync();
     desktop->IsWindow(1);  // a round trip: the server has handled every request of the desktop
