@@ -268,12 +268,6 @@ void PipeWireStream::OnProcess() {
     if (framed || pointed) arrived_.notify_all();
 }
 
-bool PipeWireStream::WaitForFirstFrame(std::chrono::steady_clock::time_point deadline) {
-    std::unique_lock lock(mutex_);
-    arrived_.wait_until(lock, deadline, [&] { return width_ > 0 || failed_.load(); });
-    return width_ > 0;
-}
-
 namespace {
 // While a renewal waits, the stream is paused and resumed at most this often: the frame the
 // producer makes for a resume arrives about 110 ms later (180 ms in nine cases of ten, measured
@@ -281,12 +275,22 @@ namespace {
 constexpr auto kNudgeEvery = std::chrono::milliseconds(200);
 // How long a renewal waits for the producer's own frame before it nudges.
 constexpr auto kNudgeAfter = std::chrono::milliseconds(30);
+// How long a new stream waits for its first frame before it nudges: the producer sends one when
+// it starts, but a still screen sends nothing after it, so a first frame lost (seen on a loaded
+// machine: none in 20 s) would never be replaced.
+constexpr auto kFirstFrameNudgeAfter = std::chrono::milliseconds(1000);
 }  // namespace
+
+bool PipeWireStream::WaitForFirstFrame(std::chrono::steady_clock::time_point deadline) {
+    return WaitNudging(deadline, kFirstFrameNudgeAfter, [&] { return width_ > 0; });
+}
 
 void PipeWireStream::Nudge() {
     const auto now = std::chrono::steady_clock::now();
     {
         std::lock_guard lock(mutex_);
+        // Before the format is agreed there is no stream to pause yet.
+        if (negotiated_.width <= 0) return;
         if (nudgedAt_ != std::chrono::steady_clock::time_point{} && now - nudgedAt_ < kNudgeEvery) return;
         nudgedAt_ = now;
     }
@@ -297,9 +301,10 @@ void PipeWireStream::Nudge() {
 }
 
 template <typename Done>
-bool PipeWireStream::WaitNudging(std::chrono::steady_clock::time_point deadline, Done done) {
+bool PipeWireStream::WaitNudging(std::chrono::steady_clock::time_point deadline, std::chrono::milliseconds nudgeAfter,
+                                 Done done) {
     if (!loop_ || !stream_) return false;
-    const auto nudgeFrom = std::chrono::steady_clock::now() + kNudgeAfter;
+    const auto nudgeFrom = std::chrono::steady_clock::now() + nudgeAfter;
     std::unique_lock lock(mutex_);
     for (;;) {
         if (done()) return true;
@@ -318,19 +323,19 @@ bool PipeWireStream::WaitNudging(std::chrono::steady_clock::time_point deadline,
 
 bool PipeWireStream::WaitForPicture(std::chrono::steady_clock::time_point madeAt,
                                     std::chrono::steady_clock::time_point deadline) {
-    return WaitNudging(deadline, [&] { return width_ > 0 && madeAt_ >= madeAt; });
+    return WaitNudging(deadline, kNudgeAfter, [&] { return width_ > 0 && madeAt_ >= madeAt; });
 }
 
 std::optional<std::chrono::steady_clock::time_point> PipeWireStream::WaitForChange(
     std::chrono::steady_clock::time_point since, std::chrono::steady_clock::time_point until) {
-    if (!WaitNudging(until, [&] { return changedAt_ >= since; })) return std::nullopt;
+    if (!WaitNudging(until, kNudgeAfter, [&] { return changedAt_ >= since; })) return std::nullopt;
     std::lock_guard lock(mutex_);
     return changedAt_;
 }
 
 bool PipeWireStream::WaitForCursor(Point position, std::chrono::steady_clock::time_point seenAt,
                                    std::chrono::steady_clock::time_point deadline) {
-    return WaitNudging(deadline, [&] { return cursor_ && cursor_->position == position && cursor_->at >= seenAt; });
+    return WaitNudging(deadline, kNudgeAfter, [&] { return cursor_ && cursor_->position == position && cursor_->at >= seenAt; });
 }
 
 bool PipeWireStream::CopyFrame(const Rect& rect, ScreenImage& out) const {

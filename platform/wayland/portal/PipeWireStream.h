@@ -43,8 +43,8 @@ public:
     bool Open(int fd, std::uint32_t nodeId, bool wantCursor, std::string& error);
     void Close();
 
-    // Waits until a frame has arrived or the stream failed, at most until `deadline`. True once
-    // a frame is held.
+    // Waits until a frame has arrived or the stream failed, at most until `deadline`, asking the
+    // producer for one (as WaitForPicture does) when it is slow to come. True once a frame is held.
     bool WaitForFirstFrame(std::chrono::steady_clock::time_point deadline);
 
     // Waits until the held picture was made at `madeAt` or later, at most until `deadline`; true
@@ -98,9 +98,10 @@ private:
     void OnStateChanged(int state, const char* error);
     // Pauses and resumes the stream (at most every kNudgeEvery), so the producer sends afresh.
     void Nudge();
-    // Waits for `done` (under mutex_) at most until `deadline`, nudging the producer while it lasts.
+    // Waits for `done` (under mutex_) at most until `deadline`, nudging the producer from
+    // `nudgeAfter` on while it lasts.
     template <typename Done>
-    bool WaitNudging(std::chrono::steady_clock::time_point deadline, Done done);
+    bool WaitNudging(std::chrono::steady_clock::time_point deadline, std::chrono::milliseconds nudgeAfter, Done done);
 
     pw_thread_loop* loop_ = nullptr;
     pw_context* context_ = nullptr;
