@@ -14,6 +14,7 @@
 // lock or are the user-interface thread); a backend with a thread of its own (PipeWire's loop)
 // guards what that thread shares. Every call returns; none blocks longer than its timeout.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -59,6 +60,20 @@ public:
     // that copies on request (screencopy) copies now; one that is sent frames (PipeWire) hands
     // the newest one it holds. False (and `out` empty) when there is no picture.
     virtual bool Capture(const Rect& rect, ScreenImage& out) = 0;
+
+    // Makes the next Capture show the output as it is at or after this call: every pointer event
+    // sent before the call has taken effect in the compositor, and the picture was made after
+    // that. `answerWithin` above zero gives the programs under the pointer that long to answer the
+    // input (a page's repaint after a click): the picture is then one made just after their answer,
+    // or `answerWithin` after the events took effect when none came. Waits at most until
+    // `deadline`; false when that could not be confirmed in time (Capture then hands the newest
+    // picture it has). A backend that copies on request, on the connection its pointer events go
+    // through, shows the output as it is at each copy already, and says true at once.
+    virtual bool Renew(std::chrono::milliseconds answerWithin, std::chrono::steady_clock::time_point deadline) {
+        (void)answerWithin;
+        (void)deadline;
+        return true;
+    }
 
     // Counts the pictures of the output that differed from the one before (a PipeWire frame
     // arriving; a screencopy whose damage was not empty). Read from any thread.

@@ -26,6 +26,14 @@ constexpr std::size_t kPicturesKept = 4;
 // once the last move is old enough for the cursor metadata to show it.
 constexpr int kTakenDistance = 8;
 constexpr std::uint32_t kMoveSettleMs = 250;
+// After the program's own pointer events, a read waits until they have taken effect and then for
+// the game's answer (its repaint) up to this long, so that it shows the game after a click rather
+// than from before it (measured on headless mutter under load: the page answered within 180 ms
+// of the compositor applying a click in nine cases of ten, 256 ms at most). The fresh-picture
+// check before a press waits for the events only.
+constexpr auto kAnswerWait = std::chrono::milliseconds(400);
+// The longest a renewal may hold a read or a press back.
+constexpr auto kRenewWait = std::chrono::milliseconds(1500);
 
 const std::uint8_t* PixelAt(const ScreenImage& img, int x, int y) {
     // Rows are stored bottom-up.
@@ -146,6 +154,9 @@ bool WaylandDesktop::CaptureScreen(const Rect& screenRect, ScreenImage& out) {
     std::lock_guard<std::recursive_mutex> hold(m_mutex);
     out = ScreenImage{};
     if (!m_backend->Started() || screenRect.IsEmpty()) return false;
+    // A read after our clicks shows their effect; where that cannot be confirmed, the newest
+    // picture is read all the same (the press on it is checked against a renewed one).
+    if (!Renew(kAnswerWait)) LogOnce("renewal", "the compositor did not confirm the pointer's last events in time");
     if (!m_backend->Capture(screenRect, out)) {
         out = ScreenImage{};
         return false;
@@ -169,6 +180,10 @@ bool WaylandDesktop::ShowsWhatWasRead(Point pt) {
     const Rect patch{std::max(pt.x - kPatchHalfWidth, seen->rect.left), std::max(pt.y - kPatchHalfHeight, seen->rect.top),
                      std::min(pt.x + kPatchHalfWidth, seen->rect.right), std::min(pt.y + kPatchHalfHeight, seen->rect.bottom)};
     ScreenImage fresh;
+    if (!Renew(std::chrono::milliseconds(0))) {
+        LogOnce("fresh picture", "the compositor did not confirm the pointer's last events in time");
+        return false;
+    }
     if (!m_backend->Capture(patch, fresh) || fresh.width != patch.Width() || fresh.height != patch.Height()) {
         LogOnce("fresh picture", "no picture of the output to check a press against");
         return false;
@@ -192,8 +207,16 @@ WindowId WaylandDesktop::TopLevelWindowAt(Point screen) {
     return ShowsWhatWasRead(screen) ? kOutputWindow : kCoverWindow;
 }
 
+bool WaylandDesktop::Renew(std::chrono::milliseconds answerWithin) {
+    if (!m_inputSent) return true;
+    m_inputSent = false;
+    return m_backend->Renew(answerWithin, std::chrono::steady_clock::now() + kRenewWait);
+}
+
 void WaylandDesktop::MovePointerNormalised(int nx, int ny) {
     std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    // A position left of or above the output: where PointerPosition said it knows none.
+    if (nx < 0 || ny < 0) return;
     const Size size = ScreenSize();
     if (size.width <= 0 || size.height <= 0) return;
     const Point pt{NormalisedToPixel(nx, size.width), NormalisedToPixel(ny, size.height)};
@@ -202,6 +225,7 @@ void WaylandDesktop::MovePointerNormalised(int nx, int ny) {
         LogOnce("pointer move", error);
         return;
     }
+    m_inputSent = true;
     m_lastError.clear();
     m_lastSet = pt;
     m_lastSetTick = m_clock.TickCount();
@@ -210,13 +234,17 @@ void WaylandDesktop::MovePointerNormalised(int nx, int ny) {
 void WaylandDesktop::SendButton(MouseButton button, bool down) {
     std::lock_guard<std::recursive_mutex> hold(m_mutex);
     std::string error;
-    if (!m_backend->Button(button, down, error)) LogOnce(down ? "button press" : "button release", error);
+    if (!m_backend->Button(button, down, error)) {
+        LogOnce(down ? "button press" : "button release", error);
+        return;
+    }
+    m_inputSent = true;
 }
 
 Point WaylandDesktop::PointerPosition() {
     std::lock_guard<std::recursive_mutex> hold(m_mutex);
     if (const std::optional<Point> cursor = m_backend->CursorPosition()) return *cursor;
-    return m_lastSet.value_or(Point{});
+    return m_lastSet.value_or(kUnknownPointer);
 }
 
 bool WaylandDesktop::PointerTakenByUser() {

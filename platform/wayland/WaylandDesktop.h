@@ -11,6 +11,13 @@
 // saw there, and answers kCoverWindow when they differ, which the guarded click treats as another
 // window over the game (no press, "Game window is covered").
 //
+// Pictures after our own clicks: a desktop may apply pointer events well after they were sent
+// (the portal passes them on one by one) and show the result later still, so a read right after
+// a click could show the game from before it and plan the same click again, on a button that is
+// about to go. The first capture after the program's pointer events therefore renews the picture
+// (IScreenBackend::Renew) to one made after the events took effect and the game had a moment to
+// answer; the fresh-picture check before a press renews without that moment.
+//
 // Taking the mouse back: where the backend knows the user's pointer (the portal's cursor
 // metadata), a pointer that is not where auto-play put it means the user took the mouse, and
 // PointerTakenByUser says so; elsewhere the program's Stop button and Esc stop play.
@@ -19,6 +26,7 @@
 // the other desktops; the members here are guarded by one mutex all the same, since the
 // control loop's pointer checks and the worker's clicks may overlap.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -36,6 +44,10 @@ namespace tavrin::wayland {
 inline constexpr WindowId kOutputWindow = 0x0a11;  // the output, shown as the one window
 inline constexpr WindowId kCoverWindow = 0x0c0e;   // what a fresh picture shows over the game
 inline constexpr const char* kOutputClass = "wayland-output";
+// PointerPosition before anything has told where the pointer is (no report, no move of ours): a
+// point off the output, above and left of it, so that a click's "put the pointer back" sends
+// nothing (MovePointerNormalised ignores positions left of or above the output).
+inline constexpr Point kUnknownPointer{-1, -1};
 
 class WaylandDesktop : public IDesktop {
 public:
@@ -92,6 +104,10 @@ private:
     };
     // Whether a fresh picture around `pt` shows what the newest remembered picture showed there.
     bool ShowsWhatWasRead(Point pt);
+    // Where our pointer events were sent since the last renewal: makes the next capture show
+    // their effect, and the answer to them when `answerWithin` is above zero
+    // (IScreenBackend::Renew). True when nothing was sent.
+    bool Renew(std::chrono::milliseconds answerWithin);
     void SendButton(MouseButton button, bool down);
     void LogOnce(const std::string& what, const std::string& error);
 
@@ -101,6 +117,7 @@ private:
     std::deque<Picture> m_read;          // the newest captures, newest first
     std::optional<Point> m_lastSet;      // where the program last put the pointer
     std::uint32_t m_lastSetTick = 0;
+    bool m_inputSent = false;            // pointer events sent since the last renewal
     void StopWatcher();
     // The watcher: a thread that turns FrameSerial's growth into the change signal.
     std::thread m_watcher;

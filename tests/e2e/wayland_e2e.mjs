@@ -153,6 +153,31 @@ async function waitForPlay(page, what, done, timeoutMs) {
   );
 }
 
+/**
+ * Waits for 10 hands, then has the page's judge check every action, bet and insurance answer
+ * against the plan, with no click that hit nothing and no stop the program made by itself.
+ */
+async function playsTenHandsByThePlan(page, stateHome) {
+  await waitForPlay(page, '10 hands', (s) => s.hands >= 10, 10 * 60000);
+  const { judgeLog } = await import(path.join(ROOT, 'practice/js/judge.mjs'));
+  const verdict = judgeLog(await page.evaluate(() => window.practice.log()), JUDGE);
+  log(`judged ${verdict.hands} hands, ${verdict.actions} actions`);
+  for (const w of verdict.warnings ?? []) log(`warning: ${w}`);
+  if (verdict.violations.length) throw new Error(`the log breaks the plan:\n  ${verdict.violations.join('\n  ')}`);
+  const s = await status(page);
+  if (s.misses > 0) throw new Error(`${s.misses} clicks hit nothing on the page`);
+  const stop = programLog(stateHome).match(/auto-play stopped: .*/);
+  if (stop) throw new Error(`the program stopped by itself: ${stop[0]}`);
+}
+
+/** `tavrin --check` beside the table on the desktop `where`: it must exit 0 and name `backend`. */
+function checkNamesBackend(env, where, backend, timeoutMs) {
+  const check = spawnSync(program, ['--check'], { env, encoding: 'utf8', timeout: timeoutMs });
+  log(`tavrin --check exited ${check.status}:\n${check.stdout}${check.stderr}`);
+  if (check.status !== 0) throw new Error(`tavrin --check exited ${check.status} beside the practice table on ${where}`);
+  if (!new RegExp(backend, 'i').test(check.stdout)) throw new Error(`tavrin --check does not name the ${backend} backend`);
+}
+
 async function caseSway(run) {
   const sway = await startSway({ mode: '1920x1080', scale: 1 });
   run.sway = sway;
@@ -191,22 +216,9 @@ async function caseSway(run) {
   await waitFor('play after the cover went', async () => (await status(page)).hands > during.hands, 3 * 60000);
   log('play resumed');
 
-  await waitForPlay(page, '10 hands', (s) => s.hands >= 10, 10 * 60000);
-  const { judgeLog } = await import(path.join(ROOT, 'practice/js/judge.mjs'));
-  const verdict = judgeLog(await page.evaluate(() => window.practice.log()), JUDGE);
-  log(`judged ${verdict.hands} hands, ${verdict.actions} actions`);
-  for (const w of verdict.warnings ?? []) log(`warning: ${w}`);
-  if (verdict.violations.length) throw new Error(`the log breaks the plan:\n  ${verdict.violations.join('\n  ')}`);
-  const s = await status(page);
-  if (s.misses > 0) throw new Error(`${s.misses} clicks hit nothing on the page`);
-  const stop = programLog(stateHome).match(/auto-play stopped: .*/);
-  if (stop) throw new Error(`the program stopped by itself: ${stop[0]}`);
-
+  await playsTenHandsByThePlan(page, stateHome);
   // Diagnostics beside the table on the same desktop.
-  const check = spawnSync(program, ['--check'], { env, encoding: 'utf8', timeout: 60000 });
-  log(`tavrin --check exited ${check.status}:\n${check.stdout}${check.stderr}`);
-  if (check.status !== 0) throw new Error(`tavrin --check exited ${check.status} beside the practice table on sway`);
-  if (!/wlroots/i.test(check.stdout)) throw new Error('tavrin --check does not name the wlroots backend');
+  checkNamesBackend(env, 'sway', 'wlroots', 60000);
 }
 
 async function caseMutterPortal(run) {
@@ -225,23 +237,9 @@ async function caseMutterPortal(run) {
   fs.rmSync(stateHome, { recursive: true, force: true }); // the log of this run only
   const env = { ...mutter.env, XDG_STATE_HOME: stateHome };
   run.program = startProgram(env, ['--autoplay']);
-  await waitForPlay(page, '10 hands', (s) => s.hands >= 10, 10 * 60000);
-
-  const { judgeLog } = await import(path.join(ROOT, 'practice/js/judge.mjs'));
-  const verdict = judgeLog(await page.evaluate(() => window.practice.log()), JUDGE);
-  log(`judged ${verdict.hands} hands, ${verdict.actions} actions`);
-  for (const w of verdict.warnings ?? []) log(`warning: ${w}`);
-  if (verdict.violations.length) throw new Error(`the log breaks the plan:\n  ${verdict.violations.join('\n  ')}`);
-  const s = await status(page);
-  if (s.misses > 0) throw new Error(`${s.misses} clicks hit nothing on the page`);
-  const stop = programLog(stateHome).match(/auto-play stopped: .*/);
-  if (stop) throw new Error(`the program stopped by itself: ${stop[0]}`);
-
+  await playsTenHandsByThePlan(page, stateHome);
   // Diagnostics beside the table on the same desktop (its own portal session, approved too).
-  const check = spawnSync(program, ['--check'], { env, encoding: 'utf8', timeout: 90000 });
-  log(`tavrin --check exited ${check.status}:\n${check.stdout}${check.stderr}`);
-  if (check.status !== 0) throw new Error(`tavrin --check exited ${check.status} beside the practice table on mutter`);
-  if (!/portal/i.test(check.stdout)) throw new Error('tavrin --check does not name the portal backend');
+  checkNamesBackend(env, 'mutter', 'portal', 90000);
 }
 
 fs.mkdirSync(artifacts, { recursive: true });

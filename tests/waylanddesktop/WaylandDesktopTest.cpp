@@ -74,8 +74,13 @@ public:
         sent.push_back(std::string(down ? "press " : "release ") + (b == MouseButton::Left ? "left" : "right"));
         return true;
     }
+    bool Renew(std::chrono::milliseconds settle, std::chrono::steady_clock::time_point) override {
+        sent.push_back("renew " + std::to_string(settle.count()));
+        return renewOk;
+    }
     std::optional<Point> CursorPosition() override { return cursor; }
     std::vector<BackendFact> Facts() override { return {}; }
+    bool renewOk = true;
 
 private:
     bool started = false;
@@ -102,6 +107,13 @@ protected:
         int n = 0;
         for (const std::string& s : backend->sent) n += s.rfind("press", 0) == 0;
         return n;
+    }
+    // What was sent, renewals left out.
+    std::vector<std::string> Input() const {
+        std::vector<std::string> input;
+        for (const std::string& s : backend->sent)
+            if (s.rfind("renew", 0) != 0) input.push_back(s);
+        return input;
     }
 
     SimDesktop clock;  // its fake clock only
@@ -142,10 +154,11 @@ TEST_F(WaylandDesktopTest, ClicksLandOnTheExactPixel) {
     for (const Point p : {Point{0, 0}, Point{120, 90}, Point{639, 479}, Point{321, 17}}) {
         backend->sent.clear();
         ASSERT_EQ(ClickOutput(p), ClickResult::Clicked);
-        ASSERT_GE(backend->sent.size(), 3u);
-        EXPECT_EQ(backend->sent[0], "move " + std::to_string(p.x) + " " + std::to_string(p.y));
-        EXPECT_EQ(backend->sent[1], "press left");
-        EXPECT_EQ(backend->sent[2], "release left");
+        const std::vector<std::string> input = Input();
+        ASSERT_GE(input.size(), 3u);
+        EXPECT_EQ(input[0], "move " + std::to_string(p.x) + " " + std::to_string(p.y));
+        EXPECT_EQ(input[1], "press left");
+        EXPECT_EQ(input[2], "release left");
     }
 }
 
@@ -189,6 +202,46 @@ TEST_F(WaylandDesktopTest, APointerTheUserMovedIsTheirs) {
     backend->sent.clear();
     EXPECT_EQ(ClickOutput({70, 80}), ClickResult::Stopped);
     EXPECT_TRUE(backend->sent.empty());
+}
+
+// Before anything has told where the pointer is, a click leaves it on the point it pressed: there
+// is no place of the user's to carry it back to (not the output's corner).
+TEST_F(WaylandDesktopTest, APointerNotSeenYetIsNotCarriedAnywhere) {
+    StartDesktop();
+    EXPECT_EQ(desktop->PointerPosition(), kUnknownPointer);
+    ASSERT_EQ(ClickOutput({50, 60}), ClickResult::Clicked);
+    EXPECT_EQ(Input(), (std::vector<std::string>{"move 50 60", "press left", "release left"}));
+    EXPECT_EQ(desktop->PointerPosition(), (Point{50, 60}));
+}
+
+// After the program's own clicks, the next read is renewed to show their effect with time for the
+// game to answer, and the fresh-picture check before a press waits for the events alone; with
+// nothing sent since, neither waits. A renewal the compositor does not confirm gets no press.
+TEST_F(WaylandDesktopTest, ReadsAndChecksAfterOurInputAreRenewed) {
+    StartDesktop();
+    ScreenImage read;
+    ASSERT_TRUE(desktop->CaptureScreen(Rect{100, 100, 400, 300}, read));
+    EXPECT_TRUE(backend->sent.empty());  // nothing sent yet: no renewal
+    ASSERT_EQ(ClickOutput({200, 250}), ClickResult::Clicked);
+    // The check before the press renews after the move; the press itself is not held back.
+    const std::vector<std::string> click = backend->sent;
+    ASSERT_GE(click.size(), 4u);
+    EXPECT_EQ(click[0], "move 200 250");
+    EXPECT_EQ(click[1], "renew 0");
+    backend->sent.clear();
+    ASSERT_TRUE(desktop->CaptureScreen(Rect{100, 100, 400, 300}, read));
+    ASSERT_EQ(backend->sent.size(), 1u);
+    EXPECT_EQ(backend->sent[0].rfind("renew ", 0), 0u);
+    EXPECT_GT(std::stoi(backend->sent[0].substr(6)), 0) << "a read after a click waits for the game's answer";
+    ASSERT_TRUE(desktop->CaptureScreen(Rect{100, 100, 400, 300}, read));
+    EXPECT_EQ(backend->sent.size(), 1u);  // no input since: read at once
+
+    backend->renewOk = false;
+    MovePointerTo(*desktop, {210, 250});
+    EXPECT_EQ(desktop->TopLevelWindowAt({200, 250}), kCoverWindow);
+    backend->sent.clear();
+    EXPECT_EQ(ClickOutput({200, 250}), ClickResult::Covered);
+    EXPECT_EQ(Presses(), 0);
 }
 
 TEST_F(WaylandDesktopTest, WithoutCursorReportsNothingIsTaken) {

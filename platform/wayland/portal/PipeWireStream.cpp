@@ -133,8 +133,9 @@ void PipeWireStream::Close() {
     width_ = height_ = 0;
     pixels_.clear();
     scratch_.clear();
-    received_ = 0;
-    lastFrameAt_ = 0;
+    madeAt_ = {};
+    changedAt_ = {};
+    nudgedAt_ = {};
     cursor_.reset();
     negotiated_ = {};
     format_ = 0;
@@ -165,8 +166,8 @@ void PipeWireStream::OnParamChanged(std::uint32_t id, const void* param) {
         format_ = info.format;
         negotiated_ = Size{static_cast<int>(info.size.width), static_cast<int>(info.size.height)};
     }
-    // Memory buffers only, and the crop rectangle (and the cursor with its time stamp, when asked)
-    // with every frame.
+    // Memory buffers only, and with every frame the crop rectangle, the header with the time the
+    // producer made it, and the cursor when asked.
     std::uint8_t storage[1024];
     spa_pod_builder builder = SPA_POD_BUILDER_INIT(storage, sizeof storage);
     const spa_pod* params[4];
@@ -177,10 +178,10 @@ void PipeWireStream::OnParamChanged(std::uint32_t id, const void* param) {
     params[count++] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
         &builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_VideoCrop),
         SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_region))));
+    params[count++] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
+        &builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Header),
+        SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_header))));
     if (wantCursor_) {
-        params[count++] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
-            &builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Header),
-            SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_header))));
         params[count++] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
             &builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Cursor),
             SPA_PARAM_META_size,
@@ -199,27 +200,27 @@ void PipeWireStream::OnProcess() {
     if (!newest) return;
     const auto started = std::chrono::steady_clock::now();
     spa_buffer* buffer = newest->buffer;
+    // When the producer made the buffer: its time stamp (mutter's is the monotonic clock,
+    // steady_clock's own), not when it reached us, which lags by tens of milliseconds and, while
+    // the producer holds a frame back, by far more.
+    auto madeAt = started;
+    auto* header = static_cast<spa_meta_header*>(spa_buffer_find_meta_data(buffer, SPA_META_Header, sizeof(spa_meta_header)));
+    if (header && header->pts > 0) {
+        const auto stamped = std::chrono::steady_clock::time_point(
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::nanoseconds(header->pts)));
+        if (stamped <= started) madeAt = stamped;
+    }
     bool framed = false;
     bool changed = false;
+    bool pointed = false;
     {
         std::lock_guard lock(mutex_);
         if (wantCursor_) {
             auto* cursor = static_cast<spa_meta_cursor*>(
                 spa_buffer_find_meta_data(buffer, SPA_META_Cursor, sizeof(spa_meta_cursor)));
             if (cursor && spa_meta_cursor_is_valid(cursor)) {
-                // When the producer saw the pointer there: its time stamp (mutter's is the
-                // monotonic clock, steady_clock's own), not when the buffer reached us, which a
-                // paused stream can delay past a move made since.
-                auto at = started;
-                auto* header = static_cast<spa_meta_header*>(
-                    spa_buffer_find_meta_data(buffer, SPA_META_Header, sizeof(spa_meta_header)));
-                if (header && header->pts > 0) {
-                    const auto stamped = std::chrono::steady_clock::time_point(
-                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                            std::chrono::nanoseconds(header->pts)));
-                    if (stamped <= started) at = stamped;
-                }
-                cursor_ = CursorReport{Point{cursor->position.x, cursor->position.y}, at};
+                cursor_ = CursorReport{Point{cursor->position.x, cursor->position.y}, madeAt};
+                pointed = true;
             }
         }
         const spa_data* data = buffer->n_datas > 0 ? &buffer->datas[0] : nullptr;
@@ -240,7 +241,7 @@ void PipeWireStream::OnProcess() {
                                   data->chunk->size, data->chunk->stride, negotiated_};
             Size cut;
             if (CutFrame(view, crop, scratch_, cut)) {
-                // A frame that shows what the last one showed (a refresh, a damage that changed
+                // A frame that shows what the last one showed (a renewal, a damage that changed
                 // nothing) is taken but not counted: the serial counts pictures that differ.
                 changed = cut != Size{width_, height_} || scratch_ != pixels_;
                 pixels_.swap(scratch_);
@@ -248,6 +249,10 @@ void PipeWireStream::OnProcess() {
                 height_ = cut.height;
                 redFirst_ = format_ == SPA_VIDEO_FORMAT_RGBx || format_ == SPA_VIDEO_FORMAT_RGBA;
                 dataType_ = data->type;
+                // A frame made before the held one (the producer's order, kept across a renewal)
+                // does not make the picture older than it was.
+                madeAt_ = std::max(madeAt_, madeAt);
+                if (changed) changedAt_ = std::max(changedAt_, madeAt);
                 framed = true;
             }
         }
@@ -258,36 +263,79 @@ void PipeWireStream::OnProcess() {
                                                           std::chrono::steady_clock::now() - started)
                                                           .count()),
                            std::memory_order_relaxed);
-        lastFrameAt_.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_release);
         if (changed) serial_.fetch_add(1, std::memory_order_acq_rel);
-        {
-            std::lock_guard lock(mutex_);
-            ++received_;
-        }
-        arrived_.notify_all();
     }
+    if (framed || pointed) arrived_.notify_all();
 }
+
+namespace {
+// While a renewal waits, the stream is paused and resumed at most this often: the frame the
+// producer makes for a resume arrives about 110 ms later (180 ms in nine cases of ten, measured
+// on headless mutter under load), and a pause in between may drop it.
+constexpr auto kNudgeEvery = std::chrono::milliseconds(200);
+// How long a renewal waits for the producer's own frame before it nudges.
+constexpr auto kNudgeAfter = std::chrono::milliseconds(30);
+// How long a new stream waits for its first frame before it nudges: the producer sends one when
+// it starts, but a still screen sends nothing after it, so a first frame lost (seen on a loaded
+// machine: none in 20 s) would never be replaced.
+constexpr auto kFirstFrameNudgeAfter = std::chrono::milliseconds(1000);
+}  // namespace
 
 bool PipeWireStream::WaitForFirstFrame(std::chrono::steady_clock::time_point deadline) {
-    std::unique_lock lock(mutex_);
-    arrived_.wait_until(lock, deadline, [&] { return width_ > 0 || failed_.load(); });
-    return width_ > 0;
+    return WaitNudging(deadline, kFirstFrameNudgeAfter, [&] { return width_ > 0; });
 }
 
-bool PipeWireStream::RefreshFrame(std::chrono::steady_clock::time_point deadline) {
-    if (!loop_ || !stream_ || failed_) return false;
-    std::uint64_t before = 0;
+void PipeWireStream::Nudge() {
+    const auto now = std::chrono::steady_clock::now();
     {
         std::lock_guard lock(mutex_);
-        before = received_;
+        // Before the format is agreed there is no stream to pause yet.
+        if (negotiated_.width <= 0) return;
+        if (nudgedAt_ != std::chrono::steady_clock::time_point{} && now - nudgedAt_ < kNudgeEvery) return;
+        nudgedAt_ = now;
     }
     pw_thread_loop_lock(loop_);
     pw_stream_set_active(stream_, false);
     pw_stream_set_active(stream_, true);
     pw_thread_loop_unlock(loop_);
+}
+
+template <typename Done>
+bool PipeWireStream::WaitNudging(std::chrono::steady_clock::time_point deadline, std::chrono::milliseconds nudgeAfter,
+                                 Done done) {
+    if (!loop_ || !stream_) return false;
+    const auto nudgeFrom = std::chrono::steady_clock::now() + nudgeAfter;
     std::unique_lock lock(mutex_);
-    arrived_.wait_until(lock, deadline, [&] { return received_ > before || failed_.load(); });
-    return received_ > before;
+    for (;;) {
+        if (done()) return true;
+        if (failed_.load()) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        if (now >= nudgeFrom) {
+            lock.unlock();
+            Nudge();
+            lock.lock();
+            continue;
+        }
+        arrived_.wait_until(lock, std::min(deadline, std::max(nudgeFrom, now + std::chrono::milliseconds(10))));
+    }
+}
+
+bool PipeWireStream::WaitForPicture(std::chrono::steady_clock::time_point madeAt,
+                                    std::chrono::steady_clock::time_point deadline) {
+    return WaitNudging(deadline, kNudgeAfter, [&] { return width_ > 0 && madeAt_ >= madeAt; });
+}
+
+std::optional<std::chrono::steady_clock::time_point> PipeWireStream::WaitForChange(
+    std::chrono::steady_clock::time_point since, std::chrono::steady_clock::time_point until) {
+    if (!WaitNudging(until, kNudgeAfter, [&] { return changedAt_ >= since; })) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    return changedAt_;
+}
+
+bool PipeWireStream::WaitForCursor(Point position, std::chrono::steady_clock::time_point seenAt,
+                                   std::chrono::steady_clock::time_point deadline) {
+    return WaitNudging(deadline, kNudgeAfter, [&] { return cursor_ && cursor_->position == position && cursor_->at >= seenAt; });
 }
 
 bool PipeWireStream::CopyFrame(const Rect& rect, ScreenImage& out) const {
@@ -323,10 +371,9 @@ bool PipeWireStream::CopyFrame(const Rect& rect, ScreenImage& out) const {
     return true;
 }
 
-std::chrono::steady_clock::duration PipeWireStream::FrameAge() const {
-    const std::int64_t at = lastFrameAt_.load(std::memory_order_acquire);
-    if (at == 0) return std::chrono::steady_clock::duration::max();
-    return std::chrono::steady_clock::now().time_since_epoch() - std::chrono::steady_clock::duration(at);
+std::chrono::steady_clock::time_point PipeWireStream::PictureMadeAt() const {
+    std::lock_guard lock(mutex_);
+    return madeAt_;
 }
 
 Size PipeWireStream::FrameSize() const {

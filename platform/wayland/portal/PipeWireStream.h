@@ -6,8 +6,9 @@
 // the window in a corner). Producers send a frame only when the picture changed, so the last one
 // stays valid until the next arrives.
 //
-// Threads: Open, Close and the destructor belong to the owner's thread; CopyFrame, Serial,
-// Cursor and the size getters may be called from any thread. PipeWire's callbacks run on the
+// Threads: Open, Close and the destructor belong to the owner's thread, and so do the waits
+// (WaitForFirstFrame, WaitForPicture, WaitForCursor); CopyFrame, Serial, Cursor and the getters
+// may be called from any thread. PipeWire's callbacks run on the
 // loop's thread and share state with them only under `mutex_` or through atomics.
 
 #include <atomic>
@@ -42,14 +43,26 @@ public:
     bool Open(int fd, std::uint32_t nodeId, bool wantCursor, std::string& error);
     void Close();
 
-    // Waits until a frame has arrived or the stream failed, at most until `deadline`. True once
-    // a frame is held.
+    // Waits until a frame has arrived or the stream failed, at most until `deadline`, asking the
+    // producer for one (as WaitForPicture does) when it is slow to come. True once a frame is held.
     bool WaitForFirstFrame(std::chrono::steady_clock::time_point deadline);
 
-    // Asks the producer for a new frame of what it shows now: the stream is paused and resumed,
-    // which makes the producer record afresh. Waits for that frame at most until `deadline`;
-    // true once a frame newer than the call has arrived.
-    bool RefreshFrame(std::chrono::steady_clock::time_point deadline);
+    // Waits until the held picture was made at `madeAt` or later, at most until `deadline`; true
+    // then. Producers send a frame only when the screen changed, and mutter 43 can hold one back
+    // (or drop the last change) while the screen stands still, so while the wait lasts the stream
+    // is paused and resumed now and then, which makes the producer send what it shows now.
+    bool WaitForPicture(std::chrono::steady_clock::time_point madeAt, std::chrono::steady_clock::time_point deadline);
+
+    // Waits until a picture made at `since` or later differs from the one before it, at most until
+    // `until`; when that picture was made, or none.
+    std::optional<std::chrono::steady_clock::time_point> WaitForChange(std::chrono::steady_clock::time_point since,
+                                                                       std::chrono::steady_clock::time_point until);
+
+    // Waits until the producer reports its pointer at `position`, seen there at `seenAt` or later,
+    // at most until `deadline`; true then. The pointer is reported with the frames and on its own
+    // when it moves; a report that does not come is asked for as above.
+    bool WaitForCursor(Point position, std::chrono::steady_clock::time_point seenAt,
+                       std::chrono::steady_clock::time_point deadline);
 
     // The newest frame, cut to `rect` (frame pixels) as blue-green-red-x rows bottom-up; the part
     // outside the frame reads black. False (and `out` empty) while no frame has come.
@@ -57,13 +70,14 @@ public:
 
     // The size of the newest frame (after cropping); 0x0 before the first.
     Size FrameSize() const;
-    // How long ago the newest frame arrived; the longest duration before the first.
-    std::chrono::steady_clock::duration FrameAge() const;
+    // When the producer made the held picture (its time stamp; the arrival where it sends none);
+    // the clock's earliest time before the first.
+    std::chrono::steady_clock::time_point PictureMadeAt() const;
     // Counts frames whose picture differed from the one before (metadata-only buffers and frames
     // that show the same picture do not count).
     std::uint64_t Serial() const { return serial_.load(std::memory_order_acquire); }
-    // The producer's pointer in frame pixels as it last reported it, and when that report came;
-    // none before the first.
+    // The producer's pointer in frame pixels as it last reported it, and when the producer saw it
+    // there (its time stamp); none before the first.
     struct CursorReport {
         Point position;
         std::chrono::steady_clock::time_point at;
@@ -82,6 +96,12 @@ private:
     void OnParamChanged(std::uint32_t id, const void* param);
     void OnProcess();
     void OnStateChanged(int state, const char* error);
+    // Pauses and resumes the stream (at most every kNudgeEvery), so the producer sends afresh.
+    void Nudge();
+    // Waits for `done` (under mutex_) at most until `deadline`, nudging the producer from
+    // `nudgeAfter` on while it lasts.
+    template <typename Done>
+    bool WaitNudging(std::chrono::steady_clock::time_point deadline, std::chrono::milliseconds nudgeAfter, Done done);
 
     pw_thread_loop* loop_ = nullptr;
     pw_context* context_ = nullptr;
@@ -97,15 +117,16 @@ private:
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::vector<std::uint8_t> scratch_;  // the frame being taken, swapped with pixels_
-    std::uint64_t received_ = 0;         // frames taken, changed or not
     bool redFirst_ = false;  // RGBx / RGBA
     std::uint32_t format_ = 0;
     Size negotiated_;
     std::uint32_t dataType_ = 0;
     std::optional<CursorReport> cursor_;
+    std::chrono::steady_clock::time_point madeAt_{};  // when the held picture was made
+    std::chrono::steady_clock::time_point changedAt_{};  // when the newest picture that differed was made
+    std::chrono::steady_clock::time_point nudgedAt_{};
     std::string failure_;
     std::atomic<std::uint64_t> serial_{0};
-    std::atomic<std::int64_t> lastFrameAt_{0};  // steady_clock ticks of the newest frame; 0 before
     std::atomic<std::uint32_t> frameMicros_{0};
     std::atomic<bool> failed_{false};
 };

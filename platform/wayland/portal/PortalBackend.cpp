@@ -20,14 +20,15 @@ constexpr int kBtnLeft = 272;
 constexpr int kBtnRight = 273;
 // The compositor's new pointer device may drop its first events before its seat is ready.
 constexpr auto kWarmUpPause = std::chrono::milliseconds(300);
-// A producer sends a frame when the screen changes, but mutter 43 can drop the frame of the last
-// change (it records at most one frame per refresh interval) and then, the screen still, send
-// none: the newest frame would show a state long gone, and a press be planned (or checked) on
-// it. A frame older than this is renewed before it is read, waiting at most kRefreshWait for
-// the producer's new one. Renewing much more often makes it worse: a pause drops the frame in
-// flight.
+// A producer sends a frame when the screen changes, but mutter 43 can hold back the frame of the
+// last change while the screen stands still: the newest frame would show a state long gone, and a
+// press be planned (or checked) on it. A picture made longer ago than this is renewed before it
+// is read, waiting at most kRefreshWait for the producer's new one.
 constexpr auto kStaleAfter = std::chrono::milliseconds(100);
 constexpr auto kRefreshWait = std::chrono::milliseconds(300);
+// A renewal that waits for the programs' answer to our input takes a picture made this long after
+// the answer's first one: a page's repaint after a click may span a few frames.
+constexpr auto kAnswerRepaint = std::chrono::milliseconds(50);
 // How many of our latest moves are kept to recognise the stream's trailing reports by.
 constexpr std::size_t kRecentMoves = 64;
 
@@ -86,6 +87,8 @@ public:
             return false;
         }
         warmedUp_ = false;
+        inputSent_ = false;
+        lastMove_.reset();
         recentMoves_.clear();
         started_ = true;
         LogInfo(LogCategory::Platform,
@@ -112,13 +115,51 @@ public:
 
     bool Capture(const Rect& rect, ScreenImage& out) override {
         const auto started = std::chrono::steady_clock::now();
-        if (started_ && pipewire_.FrameAge() > kStaleAfter) pipewire_.RefreshFrame(started + kRefreshWait);
+        if (started_ && started - pipewire_.PictureMadeAt() > kStaleAfter)
+            pipewire_.WaitForPicture(started - kStaleAfter, started + kRefreshWait);
         // A stream that stopped holds a picture that no longer shows the screen: none then.
         const bool ok = started_ && !pipewire_.Failed() && pipewire_.CopyFrame(rect, out);
         if (!ok) out = ScreenImage{};
         captureMicros_ = static_cast<std::uint32_t>(
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count());
         return ok;
+    }
+
+    // Pointer events reach the compositor through the portal and its desktop's backend, each
+    // passed on in turn, and under load they queue there for a long while (measured on headless
+    // mutter: a click arrived up to 0.8 s after it was sent). The compositor acknowledges none of
+    // them, but the stream reports where it sees the pointer: so one more motion goes out, one
+    // pixel beside the last position, and once the stream reports the pointer there, every event
+    // sent before it has taken effect. The pointer then goes back. Without the pointer reports
+    // there is nothing to wait for, and the time given for an answer is all.
+    bool Renew(std::chrono::milliseconds answerWithin, std::chrono::steady_clock::time_point deadline) override {
+        std::string error;
+        if (!Live(error)) return false;
+        auto applied = std::chrono::steady_clock::now();
+        bool confirmed = true;
+        if (inputSent_ && cursorMetadata_ && lastMove_ && (stream_.devices & 2)) {
+            const Point back = *lastMove_;
+            const Point marker{back.x + 1 < pipewire_.FrameSize().width ? back.x + 1 : back.x - 1, back.y};
+            const auto sent = std::chrono::steady_clock::now();
+            confirmed = session_.MovePointer(stream_.nodeId, marker.x / OutputScale(), marker.y / OutputScale(), error);
+            if (confirmed) {
+                NoteMove(marker);
+                confirmed = pipewire_.WaitForCursor(marker, sent, deadline);
+                if (const std::optional<PipeWireStream::CursorReport> seen = pipewire_.Cursor(); confirmed && seen)
+                    applied = seen->at;
+                // Back where the last event left it; this motion takes effect after the marker's.
+                if (session_.MovePointer(stream_.nodeId, back.x / OutputScale(), back.y / OutputScale(), error))
+                    NoteMove(back);
+            }
+        }
+        inputSent_ = false;
+        auto madeAt = applied;
+        if (answerWithin.count() > 0) {
+            // The answer's first picture, and a little after it: a repaint can take a few frames.
+            const auto answered = pipewire_.WaitForChange(applied, std::min(deadline, applied + answerWithin));
+            madeAt = answered ? *answered + kAnswerRepaint : applied + answerWithin;
+        }
+        return pipewire_.WaitForPicture(madeAt, deadline) && confirmed;
     }
 
     std::uint64_t FrameSerial() override { return pipewire_.Serial(); }
@@ -135,27 +176,24 @@ public:
         // while a whole position lands on its own pixel everywhere. Then output pixels to stream
         // coordinates: the same at scale 1; divided where the buffer is larger than the stream
         // (the portal's positions are the stream's).
-        const OutputInfo out = Output();
         const double px = std::floor(x), py = std::floor(y);
-        const double sx = out.scaleKnown ? px / out.scale : px;
-        const double sy = out.scaleKnown ? py / out.scale : py;
+        const double sx = px / OutputScale(), sy = py / OutputScale();
         if (!warmedUp_) {
             if (!session_.MovePointer(stream_.nodeId, sx, sy, error)) return Refused(error);
             std::this_thread::sleep_for(kWarmUpPause);
             warmedUp_ = true;
         }
         if (!session_.MovePointer(stream_.nodeId, sx, sy, error)) return Refused(error);
-        const Point moved{static_cast<int>(px), static_cast<int>(py)};
-        const auto now = std::chrono::steady_clock::now();
-        if (!recentMoves_.empty() && recentMoves_.back().position == moved) recentMoves_.pop_back();
-        recentMoves_.push_back(PipeWireStream::CursorReport{moved, now});
-        if (recentMoves_.size() > kRecentMoves) recentMoves_.erase(recentMoves_.begin());
+        NoteMove(Point{static_cast<int>(px), static_cast<int>(py)});
+        inputSent_ = true;
         return true;
     }
 
     bool Button(MouseButton button, bool down, std::string& error) override {
         if (!Live(error) || !PointerAllowed(error)) return false;
-        return session_.Button(button == MouseButton::Left ? kBtnLeft : kBtnRight, down, error) || Refused(error);
+        if (!session_.Button(button == MouseButton::Left ? kBtnLeft : kBtnRight, down, error)) return Refused(error);
+        inputSent_ = true;
+        return true;
     }
 
     // The stream reports the pointer as the compositor last saw it, and its reports trail our
@@ -230,6 +268,21 @@ public:
     }
 
 private:
+    // Output pixels per stream coordinate: 1 at scale 1, and wherever the scale is not known.
+    double OutputScale() {
+        const OutputInfo out = Output();
+        return out.scaleKnown && out.scale > 0 ? out.scale : 1.0;
+    }
+
+    // Remembers a motion sent to `moved` (output pixels), to tell our pointer from the user's.
+    void NoteMove(Point moved) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!recentMoves_.empty() && recentMoves_.back().position == moved) recentMoves_.pop_back();
+        recentMoves_.push_back(PipeWireStream::CursorReport{moved, now});
+        if (recentMoves_.size() > kRecentMoves) recentMoves_.erase(recentMoves_.begin());
+        lastMove_ = moved;
+    }
+
     bool Live(std::string& error) {
         if (!started_) {
             error = "Screen sharing has not started";
@@ -271,6 +324,8 @@ private:
     bool cursorMetadata_ = false;
     bool persists_ = false;
     bool warmedUp_ = false;
+    bool inputSent_ = false;  // pointer events sent since the last Renew
+    std::optional<Point> lastMove_;
     // Our latest pointer moves, oldest first, in output pixels.
     std::vector<PipeWireStream::CursorReport> recentMoves_;
     std::uint32_t captureMicros_ = 0;

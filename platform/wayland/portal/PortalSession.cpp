@@ -139,6 +139,22 @@ bool PortalSession::Connect(std::string& error) {
     return true;
 }
 
+bool PortalSession::SessionRequest(const char* interface, const char* method, bool withParentWindow,
+                                  const std::function<void(GVariantBuilder*)>& addOptions,
+                                  std::chrono::steady_clock::time_point deadline, Response& response,
+                                  std::string& error) {
+    const std::string token = NextToken();
+    GVariantBuilder opts;
+    g_variant_builder_init(&opts, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&opts, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
+    if (addOptions) addOptions(&opts);
+    GVariant* parameters = withParentWindow ? g_variant_new("(osa{sv})", sessionHandle_.c_str(), "", &opts)
+                                            : g_variant_new("(oa{sv})", sessionHandle_.c_str(), &opts);
+    if (Request(interface, method, token, parameters, deadline, response, error)) return true;
+    Close();
+    return false;
+}
+
 std::string PortalSession::NextToken() {
     return "tavrin" + std::to_string(getpid()) + "_" + std::to_string(++tokenCounter_);
 }
@@ -257,55 +273,33 @@ bool PortalSession::Start(const PortalStartOptions& options, std::chrono::steady
     // Persisting belongs to the remote-desktop request from its version 2 on; before that the
     // portal refuses a remote-desktop session that asks for it.
     const bool persist = options.persist && offer_.remoteDesktopVersion >= 2;
-    {
-        Response response;
-        const std::string token = NextToken();
-        GVariantBuilder opts;
-        g_variant_builder_init(&opts, G_VARIANT_TYPE_VARDICT);
-        g_variant_builder_add(&opts, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
-        g_variant_builder_add(&opts, "{sv}", "types", g_variant_new_uint32(kDevicePointer));
-        if (persist) {
-            g_variant_builder_add(&opts, "{sv}", "persist_mode", g_variant_new_uint32(kPersistUntilRevoked));
+    Response devicesChosen;
+    const bool devicesAsked = SessionRequest(
+        kRemoteDesktop, "SelectDevices", false,
+        [&](GVariantBuilder* opts) {
+            g_variant_builder_add(opts, "{sv}", "types", g_variant_new_uint32(kDevicePointer));
+            if (!persist) return;
+            g_variant_builder_add(opts, "{sv}", "persist_mode", g_variant_new_uint32(kPersistUntilRevoked));
             if (!options.restoreToken.empty())
-                g_variant_builder_add(&opts, "{sv}", "restore_token",
-                                      g_variant_new_string(options.restoreToken.c_str()));
-        }
-        if (!Request(kRemoteDesktop, "SelectDevices", token,
-                     g_variant_new("(oa{sv})", sessionHandle_.c_str(), &opts), deadline, response, error)) {
-            Close();
-            return false;
-        }
-    }
-    {
-        Response response;
-        const std::string token = NextToken();
-        GVariantBuilder opts;
-        g_variant_builder_init(&opts, G_VARIANT_TYPE_VARDICT);
-        g_variant_builder_add(&opts, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
-        g_variant_builder_add(&opts, "{sv}", "types", g_variant_new_uint32(kSourceMonitor));
-        g_variant_builder_add(&opts, "{sv}", "multiple", g_variant_new_boolean(FALSE));
-        // Only a mode the portal offers: it refuses the request for any other.
-        const std::uint32_t mode = options.cursorMetadata ? kCursorMetadata : kCursorHidden;
-        if (offer_.screenCastVersion >= 2 && (offer_.cursorModes & mode) != 0)
-            g_variant_builder_add(&opts, "{sv}", "cursor_mode", g_variant_new_uint32(mode));
-        if (!Request(kScreenCast, "SelectSources", token,
-                     g_variant_new("(oa{sv})", sessionHandle_.c_str(), &opts), deadline, response, error)) {
-            Close();
-            return false;
-        }
-    }
+                g_variant_builder_add(opts, "{sv}", "restore_token", g_variant_new_string(options.restoreToken.c_str()));
+        },
+        deadline, devicesChosen, error);
+    if (!devicesAsked) return false;
+    Response sourcesChosen;
+    const bool sourcesAsked = SessionRequest(
+        kScreenCast, "SelectSources", false,
+        [&](GVariantBuilder* opts) {
+            g_variant_builder_add(opts, "{sv}", "types", g_variant_new_uint32(kSourceMonitor));
+            g_variant_builder_add(opts, "{sv}", "multiple", g_variant_new_boolean(FALSE));
+            // Only a mode the portal offers: it refuses the request for any other.
+            const std::uint32_t mode = options.cursorMetadata ? kCursorMetadata : kCursorHidden;
+            if (offer_.screenCastVersion >= 2 && (offer_.cursorModes & mode) != 0)
+                g_variant_builder_add(opts, "{sv}", "cursor_mode", g_variant_new_uint32(mode));
+        },
+        deadline, sourcesChosen, error);
+    if (!sourcesAsked) return false;
     Response response;
-    {
-        const std::string token = NextToken();
-        GVariantBuilder opts;
-        g_variant_builder_init(&opts, G_VARIANT_TYPE_VARDICT);
-        g_variant_builder_add(&opts, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
-        if (!Request(kRemoteDesktop, "Start", token, g_variant_new("(osa{sv})", sessionHandle_.c_str(), "", &opts),
-                     deadline, response, error)) {
-            Close();
-            return false;
-        }
-    }
+    if (!SessionRequest(kRemoteDesktop, "Start", true, nullptr, deadline, response, error)) return false;
     std::uint32_t devices = 0;
     if (response.results) g_variant_lookup(response.results, "devices", "u", &devices);
     // Without the pointer (the user unticked control in the dialog) the screen is still shared:

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/Geometry.h"
@@ -21,6 +22,7 @@
 struct _GDBusConnection;
 struct _GMainContext;
 struct _GVariant;
+struct _GVariantBuilder;
 
 namespace tavrin::wayland {
 
@@ -83,6 +85,11 @@ private:
     bool Request(const char* interface, const char* method, const std::string& token,
                  _GVariant* parameters, std::chrono::steady_clock::time_point deadline,
                  Response& response, std::string& error);
+    // A request on the session: (session, [parent window,] options), the options the handle token
+    // and what `addOptions` adds. The session is closed when the request fails.
+    bool SessionRequest(const char* interface, const char* method, bool withParentWindow,
+                        const std::function<void(_GVariantBuilder*)>& addOptions,
+                        std::chrono::steady_clock::time_point deadline, Response& response, std::string& error);
     std::string NextToken();
     void Dispatch();
 

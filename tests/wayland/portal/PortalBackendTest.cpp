@@ -257,6 +257,38 @@ TEST_F(PortalBackendTest, PositionOutsideTheOutputIsAnErrorAndSendsNothing) {
     EXPECT_EQ(window_->WaitFor("press", kEventTimeout).value_or("no press"), "press 500 500");
 }
 
+// A renewal after a burst of clicks waits until the compositor has applied them all (the stream
+// reports the pointer at the one-pixel motion it sends after them) and leaves the pointer where
+// the clicks left it: a press sent after it, with no move, lands on the last click's pixel. With
+// nothing sent, it waits only for a picture made after the call.
+TEST_F(PortalBackendTest, RenewalConfirmsTheEventsSentBeforeAndLeavesThePointerInPlace) {
+    auto backend = StartBackend();
+    ASSERT_TRUE(backend->Started());
+    std::string error;
+    const Point points[] = {{400, 300}, {410, 300}, {420, 310}, {430, 320}, {1279, 719}};
+    for (const Point p : points) {
+        ASSERT_TRUE(backend->MovePointer(p.x, p.y, error)) << error;
+        ASSERT_TRUE(backend->Button(MouseButton::Left, true, error)) << error;
+        ASSERT_TRUE(backend->Button(MouseButton::Left, false, error)) << error;
+    }
+    EXPECT_TRUE(backend->Renew(0ms, std::chrono::steady_clock::now() + 10s));
+    for (const Point p : points)
+        EXPECT_EQ(window_->WaitFor("press", kEventTimeout).value_or("no press"),
+                  "press " + std::to_string(p.x) + " " + std::to_string(p.y));
+    window_->Drain();
+    ASSERT_TRUE(backend->Button(MouseButton::Left, true, error)) << error;
+    ASSERT_TRUE(backend->Button(MouseButton::Left, false, error)) << error;
+    EXPECT_EQ(window_->WaitFor("press", kEventTimeout).value_or("no press"), "press 1279 719");
+    EXPECT_TRUE(backend->Renew(0ms, std::chrono::steady_clock::now() + 10s));
+
+    EXPECT_TRUE(backend->Renew(0ms, std::chrono::steady_clock::now() + 10s));  // nothing sent since
+    ScreenImage image;
+    ASSERT_TRUE(backend->Capture(Rect{100, 100, 101, 101}, image));
+    const auto point = DecodePattern(PixelRgb(image, 0, 0));
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->x, 100);
+}
+
 TEST_F(PortalBackendTest, RefusedDialogIsAClearErrorAndAllowsAnotherStart) {
     for (const char* answer : {"refuse", "fail"}) {
         SetDialogAnswer(answer);

@@ -13,6 +13,7 @@ as the user's "stop sharing" would. Every request it answers is printed on stdou
 
 import os
 import sys
+import time
 
 import gi
 
@@ -116,7 +117,8 @@ control_info = Gio.DBusNodeInfo.new_for_xml(CONTROL_XML)
 
 
 def say(*words):
-    print(*words, flush=True)
+    """One line of the log, stamped with the wall clock in milliseconds (the page's clock too)."""
+    print("%.3f" % (time.time() * 1000), *words, flush=True)
 
 
 def mutter_call(name, path, interface, method, args=None, reply=None):
