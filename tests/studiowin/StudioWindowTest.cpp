@@ -295,7 +295,7 @@ TEST_F(StudioWindowTest, NamingEachPictureOnceTeachesTheLook) {
         ASSERT_NE(p, nullptr);
         ASSERT_FALSE(p->name) << "the view offers the unnamed ones first";
         const studio::Seen& seen = p->seen.front();
-        const std::string name = testing::NameFromTruth(*labelsOf.at(fs::path(seen.frame).filename().string()), seen);
+        const std::string name = testing::NameFromTruth(*labelsOf.at(fs::path(seen.frame).filename().string()), seen, p->cut.w);
         ASSERT_TRUE(view->NameSelected(QString::fromStdString(name == p->suggested ? std::string() : name)))
             << "picture " << p->id << " as " << name;
         ++names;
@@ -303,8 +303,7 @@ TEST_F(StudioWindowTest, NamingEachPictureOnceTeachesTheLook) {
     EXPECT_EQ(d->Pictures().Unnamed(), 0);
     EXPECT_EQ(static_cast<std::size_t>(names), groups);
 
-    // The names label every card and sign of every frame as its truth says (how numbers split
-    // into digits is the grouping's own business, tested with it).
+    // The names label every field of every frame as its truth says.
     std::vector<studio::TableFields> fromNames;
     std::vector<std::string> errors;
     std::vector<studio::Frame> bare;
@@ -318,8 +317,7 @@ TEST_F(StudioWindowTest, NamingEachPictureOnceTeachesTheLook) {
     for (std::size_t i = 0; i < bare.size(); ++i) {
         int labelled = 0;
         for (const studio::WrongField& w : studio::Compare(fromNames[i], *labelsOf.at(bare[i].name), labelled))
-            if (w.key != "betAmount" && w.key != "totalWon")
-                ADD_FAILURE() << bare[i].name << ": " << w.key << " named " << w.read << ", shows " << w.labelled;
+            ADD_FAILURE() << bare[i].name << ": " << w.key << " named " << w.read << ", shows " << w.labelled;
         EXPECT_GT(labelled, 10) << bare[i].name;
     }
 
