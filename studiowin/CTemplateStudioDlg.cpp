@@ -480,6 +480,9 @@ bool CTemplateStudioDlg::SaveLabels() {
         SetStatus(tr("Cannot write %1").arg(QString::fromStdString(path.string())));
         return false;
     }
+    // A frame labelled with a prompt's screen is no longer cut into pictures, and one labelled
+    // back to the table is: the groups are stale once its screen changes.
+    if (frame.labels.screen != parsed.screen) m_picturesCurrent = false;
     frame.labels = parsed;
     frame.labelled = true;
     RefreshList();

@@ -257,13 +257,20 @@ TEST_F(StudioWindowTest, TheFrameIsPlacedOnAWindowCaptureByKeysAndStaysInside) {
     window.fill(Qt::darkGray);
     CLocateFrameDlg place(window);
     place.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&place));
+    place.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&place));
     place.SetPlace({40, 30});
-    QTest::keyClick(&place, Qt::Key_Right);
-    QTest::keyClick(&place, Qt::Key_Down, Qt::ShiftModifier);
+    // The keys go where the keyboard sends them: to the focused widget, a button of the dialog
+    // at first, which must neither take them to move the focus nor scroll the view with them.
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : &place, k, mods);
+    };
+    key(Qt::Key_Right);
+    key(Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(place.Place(), QPoint(41, 40));
-    QTest::keyClick(&place, Qt::Key_Left, Qt::ShiftModifier);
-    QTest::keyClick(&place, Qt::Key_Up);
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    key(Qt::Key_Up);
     EXPECT_EQ(place.Place(), QPoint(31, 39));
     place.SetPlace({1000, -5});
     EXPECT_EQ(place.Place(), QPoint(800 - readmap::kGameW, 0));

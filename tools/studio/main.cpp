@@ -51,8 +51,9 @@ round's amount follows the loss word, not a minus).
                frame labelled with a screen other than "table" is not cut.
                Names: a rank 2..10, J, Q, K, A, or X (face down); a suit d, h, s, c; a digit
                0..9 (a picture of digits that never showed apart: all of them, as 820); a
-               chip index 1..6 (chipIndex); a sign minus or loss-word; shown or not-shown
-               (the field is true or false); nothing (no card, no digit).
+               chip index 1..6 (chipIndex), or nothing where no chip label shows (read as
+               the first chip); a sign minus or loss-word; shown or not-shown (the field is
+               true or false); nothing (no card, no digit).
   learn --pictures DIR
                learns from the names given in DIR/pictures.json: each name labels every frame
                the picture is seen in, together with the frames' own labels and any FRAMES
