@@ -73,8 +73,24 @@ function snapshot(page) {
     let h = 2166136261;
     for (let i = 0; i < px.length; i += 4)
       for (let k = 0; k < 3; k += 1) h = Math.imul(h ^ px[i + k], 16777619) >>> 0;
-    return { hash: h.toString(16).padStart(8, '0'), state: p.rendererScene() };
+    return { hash: h.toString(16).padStart(8, '0'), state: p.rendererScene(), oneHand: p.game.hands.length <= 1 };
   });
+}
+
+/**
+ * What the table shows, in tavrin-read's form, or null. A bet of no chip's amount shows no chip
+ * label: the table is said all the same, without chipIndex (a person names that place
+ * "nothing").
+ */
+function truthOf({ state, oneHand }, { naming = false } = {}) {
+  // For naming, a row longer than the reader's reach is said as far as the studio cuts it.
+  const reach = (row) => (naming ? row.slice(0, 5) : row);
+  const { scene } = state;
+  const seen = { ...state, scene: { ...scene, dealer: reach(scene.dealer), player: reach(scene.player), left: reach(scene.left), right: reach(scene.right) } };
+  if (seen.exact || !oneHand || scene.screen !== 'table') return labelsOf(seen);
+  const labels = labelsOf({ ...seen, exact: true });
+  if (labels) delete labels.chipIndex;
+  return labels;
 }
 
 /** One move a player makes: a pending timed step of the table, else a control. */
@@ -104,13 +120,13 @@ function playOneMove(page, seed) {
 
 /** Keeps what the page shows now under its pixel hash; returns the hash. */
 async function keepTruth(page, truth) {
-  const { hash, state } = await snapshot(page);
-  const labels = labelsOf(state);
-  if (labels && !truth.has(hash)) {
-    truth.set(hash, labels);
-    fs.writeFileSync(path.join(truthDir, `${hash}.json`), JSON.stringify(labels));
+  const shot = await snapshot(page);
+  const labels = truthOf(shot, { naming: true });
+  if (labels && !truth.has(shot.hash)) {
+    truth.set(shot.hash, labels);
+    fs.writeFileSync(path.join(truthDir, `${shot.hash}.json`), JSON.stringify(labels));
   }
-  return hash;
+  return shot.hash;
 }
 
 /** Clicks the status line's offer until the studio window is up. */
@@ -174,8 +190,8 @@ async function recordUnseen(session, n) {
   const files = [];
   for (let i = 0; (await session.status()).hands < n; i += 1) {
     await playOneMove(page, i * 104729 + 7);
-    const { state, rgba } = await frameOf(page);
-    const labels = labelsOf(state);
+    const { rgba } = await frameOf(page);
+    const labels = truthOf(await snapshot(page));
     if (!labels || labels.screen !== 'table') continue;
     const key = JSON.stringify(labels);
     if (seen.has(key)) continue;
@@ -210,6 +226,8 @@ async function main(session) {
   session.desktop.run('xdotool', ['windowactivate', '--sync', String(studioWin), 'key', 'Escape'], { allowFail: true });
   await waitFor('the studio to close', () => !session.desktop.someWindows('^Template Studio$'), 10000);
   await session.escAndExit();
+  // What was recorded, kept as it was: the driver can be run again on a copy of it.
+  fs.cpSync(frameDir, path.join(artifacts, 'recorded'), { recursive: true });
   const local = path.join(session.program.dir, 'studio_teach_session');
   fs.copyFileSync(driver, local);
   fs.chmodSync(local, 0o755);

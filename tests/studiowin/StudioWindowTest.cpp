@@ -136,6 +136,18 @@ TEST_F(StudioWindowTest, TheLabelFormRoundTripsThroughTheFramesJson) {
     ASSERT_TRUE(studio::LoadFrame(d->FrameAt(3).path, true, reloaded, error)) << error;
     EXPECT_FALSE(reloaded.labels.betAmount.has_value());
 
+    // A prompt's screen is all a prompt frame says: the table fields the form still holds are
+    // not saved with it (the reader reads the prompt, not the table under it).
+    auto* screen = d->findChild<QComboBox*>("screen");
+    ASSERT_NE(screen, nullptr);
+    screen->setCurrentText("ok");
+    ASSERT_TRUE(d->SaveLabels());
+    ASSERT_TRUE(studio::LoadFrame(d->FrameAt(3).path, true, reloaded, error)) << error;
+    EXPECT_EQ(reloaded.labels.screen, "ok");
+    int keys = 0;
+    studio::Compare(studio::TableFields{}, reloaded.labels, keys);
+    EXPECT_EQ(keys, 0) << "table fields saved with a prompt screen";
+
     // An unlabelled frame's form is filled from what the pack reads.
     std::vector<studio::Frame> fresh = testing::MakeFrames("classic", 1, 3);
     ASSERT_TRUE(d->AddCapture(fresh[0].image));

@@ -20,6 +20,7 @@
 // bad arguments.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -163,9 +164,10 @@ int main(int argc, char** argv) {
     QTest::qWait(500);
     report << ", \"waitingWindows\": " << dlg.WaitingWindows();
 
-    // 1. Locate once.
+    // 1. Locate once (a folder whose captures were placed in an earlier session has none waiting).
     int nudges = 0;
-    QTimer::singleShot(0, [&] {
+    const bool locating = dlg.WaitingWindows() > 0;
+    if (locating) QTimer::singleShot(0, [&] {
         QWidget* place = AwaitModal(&dlg);
         if (place == nullptr) return;
         QTest::qWait(300);
@@ -185,11 +187,13 @@ int main(int argc, char** argv) {
         for (QAbstractButton* b : place->findChildren<QAbstractButton*>())
             if (b->text() == QObject::tr("Cut the anchor here")) Click(b);
     });
-    Click(Button(&dlg, "locate"));
-    QTest::qWait(300);
-    finish("locate", dlg);
+    if (locating) {
+        Click(Button(&dlg, "locate"));
+        QTest::qWait(300);
+        finish("locate", dlg);
+        if (!dlg.HasAnchor()) ++failed;
+    }
     report << ", \"nudges\": " << nudges << ", \"frames\": " << dlg.FrameCount();
-    if (!dlg.HasAnchor()) ++failed;
 
     // What each frame shows, as far as the page said.
     std::map<std::string, const studio::TableFields*> shows;
@@ -217,8 +221,15 @@ int main(int argc, char** argv) {
         for (QComboBox* c : tabs->currentWidget()->findChildren<QComboBox*>())
             if (c->findText(QStringLiteral("insurance")) >= 0) screen = c;
         if (screen == nullptr) break;
-        screen->setFocus(Qt::MouseFocusReason);
-        Type(QString::fromStdString(*it->second->screen));
+        // The screen list opens on a click and takes a click on the screen's name (a click
+        // within the double-click time of its opening is taken for the opening click).
+        Click(screen);
+        QAbstractItemView* items = screen->view();
+        const int row = screen->findText(QString::fromStdString(*it->second->screen));
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        if (row < 0 || !items->isVisible()) break;
+        Click(items->viewport(), items->visualRect(screen->model()->index(row, 0)).center());
+        if (screen->currentIndex() != row) break;
         Click(Button(tabs->currentWidget(), "saveLabels"));
         ++promptLabels;
     }
@@ -239,13 +250,24 @@ int main(int argc, char** argv) {
         if (p == nullptr || p->name) break;
         // What the picture shows: what the page showed at its places (a person sees it).
         std::map<std::string, int> votes;
-        for (const studio::Seen& s : p->seen)
-            if (const auto it = shows.find(s.frame); it != shows.end()) ++votes[testing::NameFromTruth(*it->second, s, p->cut.w)];
+        for (const studio::Seen& s : p->seen) {
+            const auto it = shows.find(s.frame);
+            if (it == shows.end()) continue;
+            // A bet of no chip's amount shows no chip label (the truth leaves chipIndex out).
+            const bool noChip = s.field == "chipIndex" && !it->second->chipIndex;
+            ++votes[noChip ? std::string("nothing") : testing::NameFromTruth(*it->second, s, p->cut.w)];
+        }
         std::string want;
         int best = 0;
         for (const auto& [n, c] : votes)
             if (c > best) want = n, best = c;
-        if (votes.size() > 1) ++mixed;
+        if (votes.size() > 1) {
+            ++mixed;
+            std::string v;
+            for (const auto& [n, c] : votes) v += " " + n + " x" + std::to_string(c);
+            std::fprintf(stderr, "picture %d (%s of %s, %dx%d) shows different things:%s\n", p->id, studio::PartName(p->part),
+                         p->Field().c_str(), p->cut.w, p->cut.h, v.c_str());
+        }
         if (want.empty()) {
             ++guessed;
             want = p->suggested.value_or("nothing");
@@ -291,10 +313,10 @@ int main(int argc, char** argv) {
         if (ask == nullptr) return;
         auto* edit = ask->findChild<QLineEdit*>();
         if (edit == nullptr) return;
-        edit->setFocus();
-        edit->selectAll();
-        Type(QString::fromStdString(packName));
-        Key(Qt::Key_Return);
+        Click(edit);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QString::fromStdString(packName));
+        QTest::keyClick(edit, Qt::Key_Return);
     });
     Click(Button(&dlg, "saveAsPack"));
     QTest::qWait(200);
