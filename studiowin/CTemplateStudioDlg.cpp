@@ -582,6 +582,7 @@ void CTemplateStudioDlg::GroupPictures(bool report) {
             std::string error;
             if (studio::SetName(m_pictures, p.id, it->second, error)) break;
         }
+    studio::SuggestFromNamed(m_pictures);
     m_picturesCurrent = true;
     std::string error;
     if (!m_pictures.pictures.empty() && !studio::WritePictures(PicturesDir(), m_pictures, error))
@@ -599,6 +600,8 @@ void CTemplateStudioDlg::GroupPictures(bool report) {
 
 bool CTemplateStudioDlg::NamePicture(int id, const std::optional<std::string>& name, std::string& error) {
     if (!studio::SetName(m_pictures, id, name, error)) return false;
+    // Each name suggests itself for the pictures of the same shape (a black 7 after the red one).
+    studio::SuggestFromNamed(m_pictures);
     std::string why;
     if (!studio::WritePictures(PicturesDir(), m_pictures, why)) {
         LogWarning(LogCategory::Studio, why);

@@ -215,6 +215,9 @@ async function main(session) {
   // 1. The first-run offer opens the studio, recording.
   const studioWin = await openStudioFromOffer(session);
   log(`the status line's offer opened the studio (window ${studioWin})`);
+  // A person reads what the studio says, then goes back to the browser (where the table still
+  // asks for a seat: the studio keeps that picture too).
+  await sleep(3000);
   session.focusBrowser();
 
   // 2. Play while it records.
