@@ -20,26 +20,6 @@ namespace {
 constexpr std::uintmax_t kMaxPictureBytes = 64u << 20;
 constexpr std::uintmax_t kMaxLabelBytes = 1u << 20;
 
-bool ReadFile(const std::string& path, std::uintmax_t limit, std::vector<std::uint8_t>& out, std::string& error) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        error = path + ": " + (fs::exists(path, ec) ? "not a regular file" : "no such file");
-        return false;
-    }
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > limit) {
-        error = path + ": " + (ec ? ec.message() : "too large");
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    out.assign(static_cast<std::size_t>(size), 0);
-    if (!in || !in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size))) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    return true;
-}
-
 bool FromBmp(const BmpImage& bmp, CExtBitmap& out) {
     if (!out.Create(bmp.width, bmp.height)) return false;
     std::copy(bmp.pixels.begin(), bmp.pixels.end(), out.MutableBits());
@@ -71,9 +51,29 @@ bool DecodePng(const std::vector<std::uint8_t>& file, CExtBitmap& out) {
 
 }  // namespace
 
+bool ReadSmallFile(const std::string& path, std::uintmax_t limit, std::vector<std::uint8_t>& out, std::string& error) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        error = path + ": " + (fs::exists(path, ec) ? "not a regular file" : "missing");
+        return false;
+    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > limit) {
+        error = path + ": " + (ec ? ec.message() : "too large");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    out.assign(static_cast<std::size_t>(size), 0);
+    if (!in || !in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size))) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    return true;
+}
+
 bool LoadPicture(const std::string& path, CExtBitmap& out, std::string& error) {
     std::vector<std::uint8_t> bytes;
-    if (!ReadFile(path, kMaxPictureBytes, bytes, error)) return false;
+    if (!ReadSmallFile(path, kMaxPictureBytes, bytes, error)) return false;
     const bool png = bytes.size() >= 8 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G';
     if (png) {
         if (!DecodePng(bytes, out)) {
@@ -109,7 +109,7 @@ bool LoadFrame(const std::string& path, bool needLabels, Frame& out, std::string
         return false;
     }
     std::vector<std::uint8_t> text;
-    if (!ReadFile(labels, kMaxLabelBytes, text, error)) return false;
+    if (!ReadSmallFile(labels, kMaxLabelBytes, text, error)) return false;
     std::string why;
     if (!ParseLabels(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), out.labels, why)) {
         error = labels + ": " + why;

@@ -2,6 +2,7 @@
 // Studio frames: 510 x 500 game-area captures (NAME.bmp or NAME.png) with their labels beside
 // them in NAME.json.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct Frame {
     Frame(Frame&&) = default;
     Frame& operator=(Frame&&) = default;
 };
+
+// Reads a whole file of at most `limit` bytes. False with a one-line `error` naming the file:
+// missing, not a regular file, too large or unreadable.
+bool ReadSmallFile(const std::string& path, std::uintmax_t limit, std::vector<std::uint8_t>& out, std::string& error);
 
 // Loads a picture file (BMP, or PNG of 8-bit RGB or RGBA) into `out`. False with a one-line
 // `error` naming the file.

@@ -280,9 +280,13 @@ LearnReport Learn(const std::vector<Frame>& frames, const LearnOptions& options)
                                      "); record frames where it shows");
             continue;
         }
-        if (static_cast<int>(own.size()) < options.minSamples) {
+        // A prompt box is drawn the same whatever the table shows, and a game shows some prompts
+        // only now and then (the seat as a table opens, the shuffle at the shoe's end): one frame
+        // of it is enough.
+        const int needed = e.kind == Kind::Prompt ? 1 : options.minSamples;
+        if (static_cast<int>(own.size()) < needed) {
             report.tooFew.push_back(std::string(e.name) + ": " + std::to_string(own.size()) + " sample(s), " +
-                                    std::to_string(options.minSamples) + " needed (" + e.meaning +
+                                    std::to_string(needed) + " needed (" + e.meaning +
                                     "); record more frames where it shows");
             continue;
         }

@@ -76,7 +76,7 @@ struct TemplateReport {
 
 struct LearnOptions {
     std::string name = "learnt";
-    int minSamples = 2;
+    int minSamples = 2;  // a prompt needs one (its box never changes)
 };
 
 struct LearnReport {

@@ -1,5 +1,7 @@
 #include "studio/Pack.h"
 
+#include "studio/Frames.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -23,27 +25,6 @@ constexpr std::uintmax_t kMaxManifestBytes = 1u << 20;
 constexpr std::uintmax_t kMaxTemplateBytes = 1u << 20;
 constexpr double kMaxTolerance = 442.0;  // the largest RGB distance there is
 
-bool ReadSmallFile(const fs::path& path, std::uintmax_t limit, std::string& out, std::string& error) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        error = path.string() + ": " + (fs::exists(path, ec) ? "not a regular file" : "missing");
-        return false;
-    }
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > limit) {
-        error = path.string() + ": " + (ec ? ec.message() : "too large");
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
 
 bool ParseManifest(const std::string& text, const std::string& file, PackManifest& m, std::string& error) {
     scene::JsonValue root;
@@ -133,9 +114,9 @@ std::string ResolvePackDir(const std::string& setting) {
 
 bool ReadManifest(const std::string& dir, PackManifest& manifest, std::string& error) {
     const fs::path file = fs::path(dir) / "pack.json";
-    std::string text;
-    if (!ReadSmallFile(file, kMaxManifestBytes, text, error)) return false;
-    return ParseManifest(text, file.string(), manifest, error);
+    std::vector<std::uint8_t> text;
+    if (!ReadSmallFile(file.string(), kMaxManifestBytes, text, error)) return false;
+    return ParseManifest(std::string(text.begin(), text.end()), file.string(), manifest, error);
 }
 
 bool LoadPack(const std::string& dir, TemplateSet& set, PackManifest& manifest, std::string& error) {
@@ -160,9 +141,8 @@ bool LoadPack(const std::string& dir, TemplateSet& set, PackManifest& manifest, 
             error = file + ": not named by a template id of the reading map";
             return false;
         }
-        std::string bytes;
-        if (!ReadSmallFile(path, kMaxTemplateBytes, bytes, error)) return false;
-        std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+        std::vector<std::uint8_t> data;
+        if (!ReadSmallFile(file, kMaxTemplateBytes, data, error)) return false;
         BmpImage image;
         if (!DecodeBmp(data, image)) {
             error = file + ": not a readable BMP picture";

@@ -365,4 +365,72 @@ bool FrameLabels(const PictureSet& set, const std::vector<Frame>& frames, std::v
 }
 
 
+namespace {
+
+// A picture's shape: which pixels stand out from its most common colour (the card, the felt).
+// Two pictures of one glyph in other colours (a red and a black 7) have one shape.
+std::vector<bool> ShapeOf(const Cut& cut) {
+    const std::size_t n = static_cast<std::size_t>(cut.w) * static_cast<std::size_t>(cut.h);
+    std::map<std::uint32_t, int> counts;
+    for (std::size_t i = 0; i < n; ++i)
+        ++counts[static_cast<std::uint32_t>(cut.bgr[3 * i]) << 16 | static_cast<std::uint32_t>(cut.bgr[3 * i + 1]) << 8 | cut.bgr[3 * i + 2]];
+    std::uint32_t back = 0;
+    int most = -1;
+    for (const auto& [colour, count] : counts)
+        if (count > most) back = colour, most = count;
+    // Half the strongest contrast in the picture divides glyph from ground, so that a red and a
+    // black glyph, drawn with other edge shades, come out alike.
+    std::vector<int> distance(n);
+    int strongest = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int db = cut.bgr[3 * i] - static_cast<int>(back >> 16 & 0xff);
+        const int dg = cut.bgr[3 * i + 1] - static_cast<int>(back >> 8 & 0xff);
+        const int dr = cut.bgr[3 * i + 2] - static_cast<int>(back & 0xff);
+        distance[i] = db * db + dg * dg + dr * dr;
+        strongest = std::max(strongest, distance[i]);
+    }
+    std::vector<bool> shape(n);
+    if (strongest <= kShapeDistance * kShapeDistance) return shape;  // one flat colour, give or take
+    for (std::size_t i = 0; i < n; ++i) shape[i] = 4 * distance[i] > strongest;
+    return shape;
+}
+
+}  // namespace
+
+void SuggestFromNamed(PictureSet& set) {
+    struct Known {
+        const Picture* picture;
+        std::vector<bool> shape;
+    };
+    std::vector<Known> named;
+    for (const Picture& p : set.pictures)
+        if (p.name && p.cut.w * p.cut.h > 0 && p.cut.bgr.size() == static_cast<std::size_t>(p.cut.w * p.cut.h * 3))
+            named.push_back({&p, ShapeOf(p.cut)});
+    for (Picture& p : set.pictures) {
+        // A yes/no sign shows one shape lit and unlit: its colour is what it says.
+        if (p.name || p.part == Part::Shown || p.cut.bgr.size() != static_cast<std::size_t>(p.cut.w * p.cut.h * 3)) continue;
+        const std::vector<bool> shape = ShapeOf(p.cut);
+        // Glyphs of a pixel font differ by a few pixels (a 6 and an 8): the shape must be the same.
+        const std::size_t allowed = 0;
+        const Known* best = nullptr;
+        std::size_t bestDiff = 0;
+        bool plain = true;  // every picture it fits has the same name
+        for (const Known& k : named) {
+            // Cards share their pictures across rows; every number has a font of its own.
+            const bool card = p.part == Part::Rank || p.part == Part::Suit;
+            if (k.picture->part != p.part || (!card && k.picture->Field() != p.Field()) || k.picture->cut.w != p.cut.w ||
+                k.picture->cut.h != p.cut.h)
+                continue;
+            std::size_t diff = 0;
+            for (std::size_t i = 0; i < shape.size(); ++i) diff += shape[i] != k.shape[i] ? 1 : 0;
+            if (diff > allowed) continue;
+            if (best != nullptr && *best->picture->name != *k.picture->name) plain = false;
+            if (best == nullptr || diff < bestDiff) best = &k, bestDiff = diff;
+        }
+        if (best == nullptr || !plain) continue;
+        p.suggested = *best->picture->name;
+        p.suggestedWhy = "the shape of picture " + std::to_string(best->picture->id);
+    }
+}
+
 }  // namespace tavrin::studio

@@ -57,6 +57,8 @@ namespace tavrin::studio {
 inline constexpr int kPicturesFormat = 1;
 // Two cuts are one picture when no pixel differs by more than this RGB distance.
 inline constexpr double kGroupDistance = kSteadyDistance;
+// A picture whose pixels all lie within this RGB distance of its most common colour has no shape.
+inline constexpr int kShapeDistance = 60;
 
 enum class Part { Rank, Suit, Digit, Sign, Shown };
 const char* PartName(Part part);  // "rank", "suit", "digit", "sign", "shown"
@@ -121,6 +123,12 @@ bool SetName(PictureSet& set, int id, const std::optional<std::string>& name, st
 // that disagree with the frame's own labels.
 bool FrameLabels(const PictureSet& set, const std::vector<Frame>& frames, std::vector<TableFields>& labels,
                  std::vector<std::string>& errors);
+
+// Suggests for each unnamed picture the name of a named one of the same part, place kind and
+// size whose shape (the pixels that stand out from its most common colour) is the same: a black
+// 7 once the red 7 is named. A picture whose shape two names share keeps its suggestion, and so
+// does a yes/no sign (its colour is what it says).
+void SuggestFromNamed(PictureSet& set);
 
 // Whether every occurrence still shows its group's picture in `frames` (the frames of
 // set.frames, in that order). False with `error` naming the first frame that changed or moved.

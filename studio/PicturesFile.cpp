@@ -49,27 +49,6 @@ bool KnownField(const std::string& f) {
     return false;
 }
 
-bool ReadText(const fs::path& path, std::uintmax_t limit, std::string& out, std::string& error) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        error = path.string() + ": " + (fs::exists(path, ec) ? "not a regular file" : "no such file");
-        return false;
-    }
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > limit) {
-        error = path.string() + ": " + (ec ? ec.message() : "too large");
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (!in && !in.eof()) {
-        error = path.string() + ": cannot be read";
-        return false;
-    }
-    out = s.str();
-    return true;
-}
 
 bool WriteAtomically(const fs::path& path, const std::string& data, std::string& error) {
     const fs::path tmp = path.string() + ".part";
@@ -255,19 +234,18 @@ bool WritePictures(const std::string& dir, const PictureSet& set, std::string& e
 
 bool ReadPictures(const std::string& dir, PictureSet& out, std::string& error) {
     const fs::path file = fs::path(dir) / "pictures.json";
-    std::string text;
-    if (!ReadText(file, kMaxPicturesJsonBytes, text, error)) return false;
+    std::vector<std::uint8_t> text;
+    if (!ReadSmallFile(file.string(), kMaxPicturesJsonBytes, text, error)) return false;
     PictureSet set;
-    if (!ParsePicturesJson(text, set, error)) {
+    if (!ParsePicturesJson(std::string(text.begin(), text.end()), set, error)) {
         error = file.string() + ": " + error;
         return false;
     }
     for (Picture& p : set.pictures) {
         const fs::path path = fs::path(dir) / p.file;
-        std::string bytes;
-        if (!ReadText(path, kMaxPictureFileBytes, bytes, error)) return false;
+        std::vector<std::uint8_t> data;
+        if (!ReadSmallFile(path.string(), kMaxPictureFileBytes, data, error)) return false;
         BmpImage img;
-        const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
         if (!DecodeBmp(data, img)) {
             error = path.string() + ": not a readable BMP picture";
             return false;

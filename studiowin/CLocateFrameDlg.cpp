@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,6 +29,8 @@ CLocateFrameDlg::CLocateFrameDlg(QImage window, QWidget* parent) : QDialog(paren
                                  "point Tavrin finds the game by.")));
     auto* row = new QHBoxLayout;
     auto* scroll = new QScrollArea;
+    scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll = scroll;
     m_view = new QLabel;
     m_view->setObjectName(QStringLiteral("windowView"));
     m_view->installEventFilter(this);
@@ -48,6 +51,15 @@ CLocateFrameDlg::CLocateFrameDlg(QImage window, QWidget* parent) : QDialog(paren
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     top->addWidget(buttons);
+    // The arrow keys move the frame wherever the focus is in the dialog: on its buttons they would
+    // move the focus, and in the view scroll it.
+    const std::pair<Qt::Key, QPoint> arrows[] = {
+        {Qt::Key_Left, {-1, 0}}, {Qt::Key_Right, {1, 0}}, {Qt::Key_Up, {0, -1}}, {Qt::Key_Down, {0, 1}}};
+    for (const auto& [key, d] : arrows)
+        for (const int step : {1, 10}) {
+            auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(step == 10 ? Qt::ShiftModifier : Qt::NoModifier, key)), this);
+            connect(shortcut, &QShortcut::activated, this, [this, d, step] { Nudge(d.x() * step, d.y() * step); });
+        }
     setFocusPolicy(Qt::StrongFocus);
     resize(1200, 800);
     Redraw();
@@ -58,17 +70,6 @@ void CLocateFrameDlg::SetPlace(QPoint place) {
     const int maxY = std::max(0, m_window.height() - readmap::kGameH);
     m_place = QPoint(std::clamp(place.x(), 0, maxX), std::clamp(place.y(), 0, maxY));
     Redraw();
-}
-
-void CLocateFrameDlg::keyPressEvent(QKeyEvent* event) {
-    const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
-    switch (event->key()) {
-        case Qt::Key_Left: Nudge(-step, 0); return;
-        case Qt::Key_Right: Nudge(step, 0); return;
-        case Qt::Key_Up: Nudge(0, -step); return;
-        case Qt::Key_Down: Nudge(0, step); return;
-        default: QDialog::keyPressEvent(event);
-    }
 }
 
 bool CLocateFrameDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -99,6 +100,8 @@ void CLocateFrameDlg::Redraw() {
     }
     m_view->setPixmap(QPixmap::fromImage(shown));
     m_view->resize(shown.size());
+    // The anchor point stays in sight as the frame moves.
+    m_scroll->ensureVisible(m_place.x() + readmap::kAnchorX, m_place.y() + readmap::kAnchorY, kCornerSpan * 2, kCornerSpan * 2);
     // The anchor point and its surroundings, magnified, with the frame's edge drawn in.
     const QPoint anchor = m_place + QPoint(readmap::kAnchorX, readmap::kAnchorY);
     const QRect around(anchor - QPoint(kCornerSpan / 2, kCornerSpan / 2), QSize(kCornerSpan, kCornerSpan));

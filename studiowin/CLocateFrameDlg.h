@@ -8,6 +8,7 @@
 #include <QPoint>
 
 class QLabel;
+class QScrollArea;
 
 namespace tavrin {
 
@@ -23,7 +24,6 @@ public:
     void Nudge(int dx, int dy) { SetPlace(m_place + QPoint(dx, dy)); }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -33,6 +33,7 @@ private:
     QPoint m_place;
     QPoint m_dragFrom;  // the press point minus the place while dragging
     bool m_dragging = false;
+    QScrollArea* m_scroll = nullptr;
     QLabel* m_view = nullptr;
     QLabel* m_zoom = nullptr;
     QLabel* m_where = nullptr;

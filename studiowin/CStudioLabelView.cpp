@@ -174,6 +174,7 @@ CStudioLabelView::CStudioLabelView(QWidget* parent) : QWidget(parent) {
     form->addRow(tr("Chip index"), m_amounts[1]);
     form->addRow(tr("Round result"), m_amounts[2]);
     m_screen = new QComboBox;
+    m_screen->setObjectName(QStringLiteral("screen"));
     for (const char* s : kScreens) m_screen->addItem(QString::fromLatin1(s));
     form->addRow(tr("Screen"), m_screen);
     form->addRow(tr("Badge amount"), m_amounts[3]);
@@ -255,6 +256,15 @@ studio::TableFields CStudioLabelView::FormLabels() const {
     for (std::size_t i = 0; i < m_amounts.size(); ++i)
         if (m_amounts[i]->value() != m_amounts[i]->minimum()) *amounts[i] = m_amounts[i]->value();
     if (!m_screen->currentText().isEmpty()) f.screen = m_screen->currentText().toStdString();
+    // A prompt hides the table from the reader, which reads the prompt instead: a prompt frame
+    // says its screen only (the badge screen also its amount), whatever the form still holds of
+    // the table under it.
+    if (f.screen && *f.screen != "table") {
+        studio::TableFields prompt;
+        prompt.screen = f.screen;
+        if (*f.screen == "badge") prompt.badgeAmount = f.badgeAmount;
+        return prompt;
+    }
     return f;
 }
 

@@ -480,6 +480,9 @@ bool CTemplateStudioDlg::SaveLabels() {
         SetStatus(tr("Cannot write %1").arg(QString::fromStdString(path.string())));
         return false;
     }
+    // A frame labelled with a prompt's screen is no longer cut into pictures, and one labelled
+    // back to the table is: the groups are stale once its screen changes.
+    if (frame.labels.screen != parsed.screen) m_picturesCurrent = false;
     frame.labels = parsed;
     frame.labelled = true;
     RefreshList();
@@ -579,6 +582,7 @@ void CTemplateStudioDlg::GroupPictures(bool report) {
             std::string error;
             if (studio::SetName(m_pictures, p.id, it->second, error)) break;
         }
+    studio::SuggestFromNamed(m_pictures);
     m_picturesCurrent = true;
     std::string error;
     if (!m_pictures.pictures.empty() && !studio::WritePictures(PicturesDir(), m_pictures, error))
@@ -596,6 +600,8 @@ void CTemplateStudioDlg::GroupPictures(bool report) {
 
 bool CTemplateStudioDlg::NamePicture(int id, const std::optional<std::string>& name, std::string& error) {
     if (!studio::SetName(m_pictures, id, name, error)) return false;
+    // Each name suggests itself for the pictures of the same shape (a black 7 after the red one).
+    studio::SuggestFromNamed(m_pictures);
     std::string why;
     if (!studio::WritePictures(PicturesDir(), m_pictures, why)) {
         LogWarning(LogCategory::Studio, why);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 
 #include "capture/ReadingMap.h"
@@ -301,6 +302,30 @@ TEST(Pictures, NamesFromThirtyHandsTeachTheNightLook) {
     EXPECT_GE(check.right * 1000, check.total * 995);
     std::printf("%zu frames of 30 hands: %zu names, %zu templates learnt, %d of %d fields of unseen frames read right\n",
                 training.size(), set.pictures.size(), learnt.report.learnt.size(), check.right, check.total);
+}
+
+// A name suggests itself for the unnamed pictures of the same shape (the same glyph in another
+// colour, the same empty place on another background), and never wrongly: named one by one in
+// the order they were found, the night look's pictures are each suggested rightly or not at all.
+TEST(Pictures, EachNameSuggestsItselfForPicturesOfTheSameShape) {
+    const std::vector<studio::Frame> frames = testing::MakeFrames("night", 40, 3);
+    PictureSet set = studio::GroupPictures(frames);
+    std::map<std::string, const studio::Frame*> byPath;
+    for (const studio::Frame& f : frames) byPath[f.path] = &f;
+    int shaped = 0;
+    for (std::size_t i = 0; i < set.pictures.size(); ++i) {
+        const Picture& p = set.pictures[i];
+        const std::string truth = testing::NameFromTruth(byPath.at(p.seen.front().frame)->labels, p.seen.front(), p.cut.w);
+        if (p.suggestedWhy.rfind("the shape of", 0) == 0) {
+            ++shaped;
+            EXPECT_EQ(*p.suggested, truth) << "picture " << p.id << " (" << studio::PartName(p.part) << " of " << p.Field() << "), " << p.suggestedWhy;
+        }
+        std::string error;
+        ASSERT_TRUE(studio::SetName(set, p.id, truth, error)) << error;
+        studio::SuggestFromNamed(set);
+    }
+    std::printf("%d of %zu pictures suggested by the shape of one named before\n", shaped, set.pictures.size());
+    EXPECT_GE(shaped * 10, static_cast<int>(set.pictures.size())) << "the black ranks once the red ones are named, and the like";
 }
 
 }  // namespace

@@ -136,6 +136,18 @@ TEST_F(StudioWindowTest, TheLabelFormRoundTripsThroughTheFramesJson) {
     ASSERT_TRUE(studio::LoadFrame(d->FrameAt(3).path, true, reloaded, error)) << error;
     EXPECT_FALSE(reloaded.labels.betAmount.has_value());
 
+    // A prompt's screen is all a prompt frame says: the table fields the form still holds are
+    // not saved with it (the reader reads the prompt, not the table under it).
+    auto* screen = d->findChild<QComboBox*>("screen");
+    ASSERT_NE(screen, nullptr);
+    screen->setCurrentText("ok");
+    ASSERT_TRUE(d->SaveLabels());
+    ASSERT_TRUE(studio::LoadFrame(d->FrameAt(3).path, true, reloaded, error)) << error;
+    EXPECT_EQ(reloaded.labels.screen, "ok");
+    int keys = 0;
+    studio::Compare(studio::TableFields{}, reloaded.labels, keys);
+    EXPECT_EQ(keys, 0) << "table fields saved with a prompt screen";
+
     // An unlabelled frame's form is filled from what the pack reads.
     std::vector<studio::Frame> fresh = testing::MakeFrames("classic", 1, 3);
     ASSERT_TRUE(d->AddCapture(fresh[0].image));
@@ -257,13 +269,20 @@ TEST_F(StudioWindowTest, TheFrameIsPlacedOnAWindowCaptureByKeysAndStaysInside) {
     window.fill(Qt::darkGray);
     CLocateFrameDlg place(window);
     place.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&place));
+    place.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&place));
     place.SetPlace({40, 30});
-    QTest::keyClick(&place, Qt::Key_Right);
-    QTest::keyClick(&place, Qt::Key_Down, Qt::ShiftModifier);
+    // The keys go where the keyboard sends them: to the focused widget, a button of the dialog
+    // at first, which must neither take them to move the focus nor scroll the view with them.
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : &place, k, mods);
+    };
+    key(Qt::Key_Right);
+    key(Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(place.Place(), QPoint(41, 40));
-    QTest::keyClick(&place, Qt::Key_Left, Qt::ShiftModifier);
-    QTest::keyClick(&place, Qt::Key_Up);
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    key(Qt::Key_Up);
     EXPECT_EQ(place.Place(), QPoint(31, 39));
     place.SetPlace({1000, -5});
     EXPECT_EQ(place.Place(), QPoint(800 - readmap::kGameW, 0));
@@ -295,7 +314,7 @@ TEST_F(StudioWindowTest, NamingEachPictureOnceTeachesTheLook) {
         ASSERT_NE(p, nullptr);
         ASSERT_FALSE(p->name) << "the view offers the unnamed ones first";
         const studio::Seen& seen = p->seen.front();
-        const std::string name = testing::NameFromTruth(*labelsOf.at(fs::path(seen.frame).filename().string()), seen);
+        const std::string name = testing::NameFromTruth(*labelsOf.at(fs::path(seen.frame).filename().string()), seen, p->cut.w);
         ASSERT_TRUE(view->NameSelected(QString::fromStdString(name == p->suggested ? std::string() : name)))
             << "picture " << p->id << " as " << name;
         ++names;
@@ -303,8 +322,7 @@ TEST_F(StudioWindowTest, NamingEachPictureOnceTeachesTheLook) {
     EXPECT_EQ(d->Pictures().Unnamed(), 0);
     EXPECT_EQ(static_cast<std::size_t>(names), groups);
 
-    // The names label every card and sign of every frame as its truth says (how numbers split
-    // into digits is the grouping's own business, tested with it).
+    // The names label every field of every frame as its truth says.
     std::vector<studio::TableFields> fromNames;
     std::vector<std::string> errors;
     std::vector<studio::Frame> bare;
@@ -318,8 +336,7 @@ TEST_F(StudioWindowTest, NamingEachPictureOnceTeachesTheLook) {
     for (std::size_t i = 0; i < bare.size(); ++i) {
         int labelled = 0;
         for (const studio::WrongField& w : studio::Compare(fromNames[i], *labelsOf.at(bare[i].name), labelled))
-            if (w.key != "betAmount" && w.key != "totalWon")
-                ADD_FAILURE() << bare[i].name << ": " << w.key << " named " << w.read << ", shows " << w.labelled;
+            ADD_FAILURE() << bare[i].name << ": " << w.key << " named " << w.read << ", shows " << w.labelled;
         EXPECT_GT(labelled, 10) << bare[i].name;
     }
 

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,9 @@ round's amount follows the loss word, not a minus).
                frame labelled with a screen other than "table" is not cut.
                Names: a rank 2..10, J, Q, K, A, or X (face down); a suit d, h, s, c; a digit
                0..9 (a picture of digits that never showed apart: all of them, as 820); a
-               chip index 1..6 (chipIndex); a sign minus or loss-word; shown or not-shown
-               (the field is true or false); nothing (no card, no digit).
+               chip index 1..6 (chipIndex), or nothing where no chip label shows (read as
+               the first chip); a sign minus or loss-word; shown or not-shown (the field is
+               true or false); nothing (no card, no digit).
   learn --pictures DIR
                learns from the names given in DIR/pictures.json: each name labels every frame
                the picture is seen in, together with the frames' own labels and any FRAMES
@@ -247,71 +249,76 @@ bool ParseInt(const std::string& s, int& out) {
     }
 }
 
-int CutAnchors(const cli::Tool& tool, const std::vector<std::string>& args) {
-    std::vector<std::string> operands;
+// What cut-anchors and cut-panel are given: WINDOW.bmp X Y [--lit] --out PACK.
+struct WindowCut {
+    std::string window;
+    int x = 0, y = 0;
+    bool lit = false;
     std::string out;
+};
+
+// Cuts one template out of a window capture into PACK (the pack's other templates are kept).
+// `cut` makes the template from the loaded capture: its id and BMP bytes, and what to say of it;
+// false with `error`. `takesLit`: whether --lit is one of the command's options.
+using CutOne = std::function<bool(const CExtBitmap& window, const WindowCut& at, int& id, std::vector<std::uint8_t>& bmp,
+                                  std::string& said, std::string& error)>;
+int CutIntoPack(const cli::Tool& tool, const std::vector<std::string>& args, const std::string& command, bool takesLit,
+                const CutOne& cut) {
+    std::vector<std::string> operands;
+    WindowCut at;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--out") {
             if (i + 1 >= args.size()) return cli::UsageError(tool, "--out needs a value");
-            out = args[++i];
+            at.out = args[++i];
+        } else if (takesLit && args[i] == "--lit") {
+            at.lit = true;
         } else if (cli::IsOption(args[i]) && !(args[i].size() > 1 && std::isdigit(static_cast<unsigned char>(args[i][1])))) {
             return cli::UsageError(tool, "unknown option '" + args[i] + "'");
         } else {
             operands.push_back(args[i]);
         }
     }
-    if (operands.size() != 3 || out.empty()) return cli::UsageError(tool, "cut-anchors needs WINDOW.bmp X Y --out PACK");
-    int x = 0, y = 0;
-    if (!ParseInt(operands[1], x) || !ParseInt(operands[2], y))
+    if (operands.size() != 3 || at.out.empty()) return cli::UsageError(tool, command + " needs WINDOW.bmp X Y --out PACK");
+    if (!ParseInt(operands[1], at.x) || !ParseInt(operands[2], at.y))
         return cli::UsageError(tool, "X and Y must be whole numbers");
+    at.window = operands[0];
     std::string error;
     CExtBitmap window;
-    if (!studio::LoadPicture(operands[0], window, error)) return cli::Fail(tool, error);
+    if (!studio::LoadPicture(at.window, window, error)) return cli::Fail(tool, error);
+    int id = 0;
     std::vector<std::uint8_t> bmp;
-    int found = 0;
-    if (!studio::CutAnchor(window, x, y, bmp, found, error)) return cli::Fail(tool, operands[0] + ": " + error);
+    std::string said;
+    if (!cut(window, at, id, bmp, said, error)) return cli::Fail(tool, at.window + ": " + error);
     studio::PackManifest manifest;
-    if (!ExistingManifest(out, manifest, error)) return cli::Fail(tool, error);
-    if (manifest.name.empty()) manifest.name = DefaultName(out);
+    if (!ExistingManifest(at.out, manifest, error)) return cli::Fail(tool, error);
+    if (manifest.name.empty()) manifest.name = DefaultName(at.out);
     manifest.date = studio::NowUtc();
-    if (!studio::WritePack(out, manifest, {{readmap::kAnchorImage, bmp}}, error)) return cli::Fail(tool, error);
-    std::printf("anchor cut at (%d, %d), found once in %s; wrote %s\n", x, y, operands[0].c_str(), out.c_str());
+    if (!studio::WritePack(at.out, manifest, {{id, bmp}}, error)) return cli::Fail(tool, error);
+    std::printf("%s; wrote %s\n", said.c_str(), at.out.c_str());
     return 0;
 }
 
+int CutAnchors(const cli::Tool& tool, const std::vector<std::string>& args) {
+    return CutIntoPack(tool, args, "cut-anchors", false,
+                       [](const CExtBitmap& window, const WindowCut& at, int& id, std::vector<std::uint8_t>& bmp,
+                          std::string& said, std::string& error) {
+                           int found = 0;
+                           if (!studio::CutAnchor(window, at.x, at.y, bmp, found, error)) return false;
+                           id = readmap::kAnchorImage;
+                           said = "anchor cut at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + "), found once in " + at.window;
+                           return true;
+                       });
+}
+
 int CutPanel(const cli::Tool& tool, const std::vector<std::string>& args) {
-    std::vector<std::string> operands;
-    std::string out;
-    bool lit = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--out") {
-            if (i + 1 >= args.size()) return cli::UsageError(tool, "--out needs a value");
-            out = args[++i];
-        } else if (args[i] == "--lit") {
-            lit = true;
-        } else if (cli::IsOption(args[i]) && !(args[i].size() > 1 && std::isdigit(static_cast<unsigned char>(args[i][1])))) {
-            return cli::UsageError(tool, "unknown option '" + args[i] + "'");
-        } else {
-            operands.push_back(args[i]);
-        }
-    }
-    if (operands.size() != 3 || out.empty()) return cli::UsageError(tool, "cut-panel needs WINDOW.bmp X Y --out PACK");
-    int x = 0, y = 0;
-    if (!ParseInt(operands[1], x) || !ParseInt(operands[2], y))
-        return cli::UsageError(tool, "X and Y must be whole numbers");
-    std::string error;
-    CExtBitmap window;
-    if (!studio::LoadPicture(operands[0], window, error)) return cli::Fail(tool, error);
-    const int id = lit ? readmap::kEdgeImageB : readmap::kEdgeImageA;
-    std::vector<std::uint8_t> bmp;
-    if (!studio::CutPanelEdge(window, x, y, id, bmp, error)) return cli::Fail(tool, operands[0] + ": " + error);
-    studio::PackManifest manifest;
-    if (!ExistingManifest(out, manifest, error)) return cli::Fail(tool, error);
-    if (manifest.name.empty()) manifest.name = DefaultName(out);
-    manifest.date = studio::NowUtc();
-    if (!studio::WritePack(out, manifest, {{id, bmp}}, error)) return cli::Fail(tool, error);
-    std::printf("%s cut at the anchor's place of %s; wrote %s\n", readmap::At(id).name, operands[0].c_str(), out.c_str());
-    return 0;
+    return CutIntoPack(tool, args, "cut-panel", true,
+                       [](const CExtBitmap& window, const WindowCut& at, int& id, std::vector<std::uint8_t>& bmp,
+                          std::string& said, std::string& error) {
+                           id = at.lit ? readmap::kEdgeImageB : readmap::kEdgeImageA;
+                           if (!studio::CutPanelEdge(window, at.x, at.y, id, bmp, error)) return false;
+                           said = std::string(readmap::At(id).name) + " cut at the anchor's place of " + at.window;
+                           return true;
+                       });
 }
 
 int Studio(const cli::Tool& tool, const std::vector<std::string>& args) {
