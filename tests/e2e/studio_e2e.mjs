@@ -27,15 +27,12 @@ import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { CHROMIUM } from './lib/browser.mjs';
-import { runCase, ROOT, DEFAULT_SETTINGS, encodePng, waitFor } from './lib/session.mjs';
+import { runCase, caseArgs, skipUnlessBuilt, ROOT, DEFAULT_SETTINGS, encodePng, waitFor } from './lib/session.mjs';
 import { setState } from './lib/states.mjs';
 import { findTemplate } from './lib/x11.mjs';
 import { labelsOf, frameOf, picture, encodeBmp } from './lib/studioframes.mjs';
 
-const SKIP = 77;
-const args = Object.fromEntries(
-  process.argv.slice(2).reduce((pairs, a, i, all) => (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []),
-);
+const args = caseArgs();
 const program = path.resolve(args.program ?? path.join(ROOT, 'build/bin/tavrin'));
 const bin = path.dirname(program);
 const studio = path.join(bin, 'tavrin-studio');
@@ -43,12 +40,7 @@ const reader = path.join(bin, 'tavrin-read');
 const artifacts = path.resolve(args.out ?? path.join(os.tmpdir(), 'tavrin-e2e-studio'));
 const log = (...a) => console.log('[e2e studio]', ...a);
 
-for (const need of [program, studio, reader]) {
-  if (!fs.existsSync(need)) {
-    console.log(`SKIP: ${need} is not built yet`);
-    process.exit(SKIP);
-  }
-}
+skipUnlessBuilt([program, studio, reader]);
 for (const need of [CHROMIUM, path.join(ROOT, 'practice/node_modules/playwright-core')]) {
   if (!fs.existsSync(need)) {
     console.error(`missing ${need}: run scripts/test (it installs chromium and practice/'s npm packages)`);

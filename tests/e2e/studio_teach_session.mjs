@@ -27,14 +27,11 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { runCase, ROOT, DEFAULT_SETTINGS, encodePng, sleep, waitFor } from './lib/session.mjs';
+import { runCase, caseArgs, skipUnlessBuilt, ROOT, DEFAULT_SETTINGS, encodePng, sleep, waitFor } from './lib/session.mjs';
 import { labelsOf, frameOf, picture } from './lib/studioframes.mjs';
 import { findTemplate, readBmp } from './lib/x11.mjs';
 
-const SKIP = 77;
-const args = Object.fromEntries(
-  process.argv.slice(2).reduce((pairs, a, i, all) => (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []),
-);
+const args = caseArgs();
 const program = path.resolve(args.program ?? path.join(ROOT, 'build/bin/tavrin'));
 const bin = path.dirname(program);
 const driver = path.join(bin, 'studio_teach_session');
@@ -45,12 +42,7 @@ const shots = path.resolve(args.shots ?? path.join(artifacts, 'shots'));
 const log = (...a) => console.log('[teach]', ...a);
 const SECONDS_A_NAME = 3;
 
-for (const need of [program, driver, studio]) {
-  if (!fs.existsSync(need)) {
-    console.log(`SKIP: ${need} is not built yet`);
-    process.exit(SKIP);
-  }
-}
+skipUnlessBuilt([program, driver, studio]);
 
 fs.rmSync(artifacts, { recursive: true, force: true });
 const home = path.join(artifacts, 'home');

@@ -20,6 +20,24 @@ export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // process.env or the session's env) keeps it; the others get folders of their own.
 const INHERITED_HOMES = { XDG_STATE_HOME: process.env.XDG_STATE_HOME, XDG_DATA_HOME: process.env.XDG_DATA_HOME };
 
+/** Exit status of a case that cannot run here (ctest's SKIP_RETURN_CODE). */
+export const SKIP = 77;
+
+/** The command line's `--name value` pairs, as an object. */
+export function caseArgs(argv = process.argv.slice(2)) {
+  return Object.fromEntries(argv.reduce((pairs, a, i, all) => (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []));
+}
+
+/** Ends the process as skipped unless every file named exists (the programs a case needs). */
+export function skipUnlessBuilt(files) {
+  for (const need of files) {
+    if (!fs.existsSync(need)) {
+      console.log(`SKIP: ${need} is not built yet`);
+      process.exit(SKIP);
+    }
+  }
+}
+
 /** Settings the program starts with in the tests and the demo (the "OPTIONS" section). */
 export const DEFAULT_SETTINGS = {
   PlayWithRobot: 1,
