@@ -439,12 +439,15 @@ bool ShowsPanelEdge(const CExtBitmap& area, std::string& why) {
     std::vector<std::uint8_t> bmp;
     if (!CutPanelEdge(area, 0, 0, kEdgeImageB, bmp, why)) return false;
     const Cut cut = CutOut(area, e.places[0].x, e.places[0].y, e.w, e.h);
+    const auto channel = [&cut](int x, int y, int c) {
+        return static_cast<int>(cut.bgr[static_cast<std::size_t>(y * cut.w + x) * 3 + c]);
+    };
     for (int x = 0; x < cut.w; ++x)
         for (int y = 1; y < cut.h; ++y)
             for (int c = 0; c < 3; ++c)
-                if (std::abs(cut.bgr[static_cast<std::size_t>(y * cut.w + x) * 3 + c] - cut.bgr[static_cast<std::size_t>(x) * 3 + c]) > 8) {
-                    why = "column " + std::to_string(x) + " at the anchor's place is not one colour: not the end-of-game "
-                          "panel's button";
+                if (std::abs(channel(x, y, c) - channel(x, 0, c)) > 8) {
+                    why = "column " + std::to_string(x) +
+                          " at the anchor's place is not one colour: not the end-of-game panel's button";
                     return false;
                 }
     return true;
