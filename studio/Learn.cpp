@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "capture/GameReader.h"
@@ -430,6 +431,73 @@ bool CutPanelEdge(const CExtBitmap& window, int x, int y, int id, std::vector<st
     }
     bmp = ToBmp(one);
     return true;
+}
+
+bool ShowsPanelEdge(const CExtBitmap& area, std::string& why) {
+    // The lit picture is the wider one; both stand at the same place.
+    const Entry& e = At(kEdgeImageB);
+    std::vector<std::uint8_t> bmp;
+    if (!CutPanelEdge(area, 0, 0, kEdgeImageB, bmp, why)) return false;
+    const Cut cut = CutOut(area, e.places[0].x, e.places[0].y, e.w, e.h);
+    const auto channel = [&cut](int x, int y, int c) {
+        return static_cast<int>(cut.bgr[static_cast<std::size_t>(y * cut.w + x) * 3 + c]);
+    };
+    for (int x = 0; x < cut.w; ++x)
+        for (int y = 1; y < cut.h; ++y)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(channel(x, y, c) - channel(x, 0, c)) > 8) {
+                    why = "column " + std::to_string(x) +
+                          " at the anchor's place is not one colour: not the end-of-game panel's button";
+                    return false;
+                }
+    return true;
+}
+
+void LearnPanelEdges(const std::vector<const CExtBitmap*>& areas, LearnReport& report) {
+    // The program tells the two edges apart only by which of its pictures matches, and the
+    // built-in pictures are of another look (the night look's plain cap is lighter than the
+    // classic lit one), so the captures are compared with each other instead: the pointer lights
+    // the button's cap, so of the distinct pictures seen at the edge's place the brightest is the
+    // lit one and the darkest the plain one. A recording holds the plain panel first (it is lit
+    // only while the pointer stays on its button), so a lone picture is taken as plain.
+    struct Seen {
+        const CExtBitmap* area;
+        int count;
+        long brightness;
+    };
+    const Entry& wide = At(kEdgeImageB);
+    std::map<std::vector<std::uint8_t>, Seen> distinct;
+    for (const CExtBitmap* area : areas) {
+        std::string why;
+        if (area == nullptr || !ShowsPanelEdge(*area, why)) continue;
+        Cut cut = CutOut(*area, wide.places[0].x, wide.places[0].y, wide.w, wide.h);
+        long brightness = 0;
+        for (const std::uint8_t v : cut.bgr) brightness += v;
+        ++distinct.try_emplace(std::move(cut.bgr), Seen{area, 0, brightness}).first->second.count;
+    }
+    if (distinct.empty()) return;
+    const Seen* darkest = nullptr;
+    const Seen* brightest = nullptr;
+    for (const auto& [pixels, seen] : distinct) {
+        if (darkest == nullptr || seen.brightness < darkest->brightness) darkest = &seen;
+        if (brightest == nullptr || seen.brightness > brightest->brightness) brightest = &seen;
+    }
+    const auto add = [&report](int id, const Seen& seen) {
+        const Entry& e = At(id);
+        std::vector<std::uint8_t> bmp;
+        std::string error;
+        if (!CutPanelEdge(*seen.area, 0, 0, id, bmp, error)) return;
+        TemplateReport t;
+        t.id = id;
+        t.name = e.name;
+        t.samples = seen.count;
+        t.built = BuildTemplate({CutOut(*seen.area, e.places[0].x, e.places[0].y, e.w, e.h)}, e.key);
+        t.tolerance = e.tolerance;
+        report.bmps[id] = std::move(bmp);
+        report.learnt.push_back(std::move(t));
+    };
+    add(kEdgeImageA, *darkest);
+    if (brightest != darkest) add(kEdgeImageB, *brightest);
 }
 
 std::vector<int> TemplatesLacking(const TemplateSet& set) {

@@ -115,6 +115,20 @@ bool CutAnchor(const CExtBitmap& window, int x, int y, std::vector<std::uint8_t>
 // the game area does not fit, or the cut is one flat colour (no panel there).
 bool CutPanelEdge(const CExtBitmap& window, int x, int y, int id, std::vector<std::uint8_t>& bmp, std::string& error);
 
+// Whether a game-area picture (510 x 500, cut from a window capture at the game area's last known
+// place) shows the end-of-game panel's button where the anchor stands: the cut at the edge's place
+// is not one flat colour (CutPanelEdge's own test), and each of its columns is one colour from top
+// to bottom, as the button's border and cap are in every look drawn so far. Page content of a
+// window scrolled away, or a screen of the game without its medallion, fails one of the two.
+// False with `why`.
+bool ShowsPanelEdge(const CExtBitmap& area, std::string& why);
+
+// Adds the end-of-game panel's edge pictures to `report` (its bmps and learnt list) from
+// game-area pictures that show the panel (the others are passed over): the darkest distinct
+// picture at the edge's place becomes kEdgeImageA, the brightest kEdgeImageB. With one distinct
+// picture only kEdgeImageA is learnt.
+void LearnPanelEdges(const std::vector<const CExtBitmap*>& areas, LearnReport& report);
+
 // The templates of the reading map that `set` still takes from the embedded set (ids, in map order).
 std::vector<int> TemplatesLacking(const TemplateSet& set);
 

@@ -235,6 +235,20 @@ void CTemplateStudioDlg::LoadFolder() {
     for (fs::directory_iterator it(fs::path(m_frameDir) / "windows", ec), end; !ec && it != end; it.increment(ec))
         if (it->is_regular_file() && it->path().extension() == ".bmp") m_waiting.push_back(it->path().string());
     std::sort(m_waiting.begin(), m_waiting.end());
+    // Game areas of an earlier session that showed the end-of-game panel.
+    for (fs::directory_iterator it(fs::path(m_frameDir) / "panels", ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file() || it->path().extension() != ".bmp") continue;
+        CExtBitmap area;
+        std::string why;
+        if (!studio::LoadPicture(it->path().string(), area, why)) {
+            LogWarning(LogCategory::Studio, why);
+            continue;
+        }
+        if (area.GetSize().width != readmap::kGameW || area.GetSize().height != readmap::kGameH ||
+            !m_panelHashes.insert(HashOf(area)).second)
+            continue;
+        m_panels.push_back(std::move(area));
+    }
     if (!m_waiting.empty()) {
         std::string why;
         if (!studio::LoadPicture(m_waiting.back(), m_lastWindow, why)) LogWarning(LogCategory::Studio, why);
@@ -276,6 +290,7 @@ void CTemplateStudioDlg::RefreshList() {
     m_list->setCurrentRow(m_selected);
     QString counter = tr("%1 frames, %2 labelled").arg(m_frames.size()).arg(labelled);
     if (!m_waiting.empty()) counter += tr("; %1 window pictures wait for Locate...").arg(m_waiting.size());
+    if (!m_panels.empty()) counter += tr("; %1 of the end-of-game panel").arg(m_panels.size());
     m_counter->setText(counter);
 }
 
@@ -377,8 +392,33 @@ std::optional<std::pair<int, int>> CTemplateStudioDlg::FindGameArea(const CExtBi
 
 bool CTemplateStudioDlg::AddWindowFrame(const CExtBitmap& window) {
     const auto at = FindGameArea(window);
-    if (!at) return false;  // the game is not in view in this capture
-    return AddCapture(CopyOf(window, at->first, at->second, readmap::kGameW, readmap::kGameH));
+    if (at) return AddCapture(CopyOf(window, at->first, at->second, readmap::kGameW, readmap::kGameH));
+    // The end-of-game panel covers the anchor, or the game is not in view in this capture.
+    KeepPanelPicture(window);
+    return false;
+}
+
+bool CTemplateStudioDlg::KeepPanelPicture(const CExtBitmap& window) {
+    // The panel stands where the game area was last found: a game ends without the page moving.
+    const auto size = window.GetSize();
+    if (m_anchorPixels.empty() || m_areaX + readmap::kGameW > size.width || m_areaY + readmap::kGameH > size.height)
+        return false;
+    CExtBitmap area = CopyOf(window, m_areaX, m_areaY, readmap::kGameW, readmap::kGameH);
+    std::string why;
+    if (!studio::ShowsPanelEdge(area, why)) return false;  // scrolled away, or another page: nothing to keep
+    const std::uint64_t hash = HashOf(area);
+    if (!m_panelHashes.insert(hash).second) return false;
+    char name[40];
+    std::snprintf(name, sizeof name, "panel-%016llx.bmp", static_cast<unsigned long long>(hash));
+    std::error_code ec;
+    fs::create_directories(fs::path(m_frameDir) / "panels", ec);
+    const fs::path path = fs::path(m_frameDir) / "panels" / name;
+    // Kept for this session even when it cannot be saved; only a later session misses it.
+    if (ec || !WriteCapture(path, area)) LogWarning(LogCategory::Studio, "cannot save the panel picture " + path.string());
+    else LogInfo(LogCategory::Studio, "the end-of-game panel recorded in " + path.string());
+    m_panels.push_back(std::move(area));
+    RefreshList();
+    return true;
 }
 
 void CTemplateStudioDlg::ReadyToRecord() {
@@ -526,6 +566,10 @@ bool CTemplateStudioDlg::LearnPack() {
             if (f.labelled) names.push_back(f.name);
         report->manifest.frames = names;
     }
+    // The end-of-game panel's edges come from the window, not from frames or names.
+    std::vector<const CExtBitmap*> panels;
+    for (const CExtBitmap& p : m_panels) panels.push_back(&p);
+    studio::LearnPanelEdges(panels, *report);
     m_reading = studio::SetOf(*report);
     m_learnt = std::move(report);
     m_templatesView->ShowLearnt(m_learnt.get());

@@ -67,10 +67,15 @@ public:
     // refused. A larger one is a capture of the whole game window, taken while the program has
     // not located the game: once the game area has been placed on such a capture (Locate...),
     // the area is cut from it where the cut anchor lies; before that it waits, distinct ones in
-    // the folder's "windows" subfolder, and Locate... offers the latest.
+    // the folder's "windows" subfolder, and Locate... offers the latest. A window capture whose
+    // anchor is not found but whose game area (at its last known place) shows the end-of-game
+    // panel's button where the anchor stands is kept as a panel picture instead (the folder's
+    // "panels" subfolder): Learn takes the panel's edge pictures from those.
     bool AddCapture(const CExtBitmap& image);
     // Window captures recorded before the game area was placed, waiting for Locate...
     int WaitingWindows() const { return static_cast<int>(m_waiting.size()); }
+    // Game-area pictures kept from window captures that showed the end-of-game panel.
+    int PanelPictures() const { return static_cast<int>(m_panels.size()); }
     // The latest window capture (empty before the first), which Locate... places the game on.
     const CExtBitmap& LastWindowCapture() const { return m_lastWindow; }
     // Copies pictures (with their NAME.json when there is one) into the frame folder, skipping
@@ -103,7 +108,8 @@ public:
     std::string PicturesDir() const;
 
     // Learns from the labelled frames, and from the named pictures when any is named, into a
-    // temporary pack, which then reads the frames (the template table, Check, Save). False when
+    // temporary pack, which then reads the frames (the template table, Check, Save). The panel
+    // pictures add the end-of-game panel's edges, plain and lit. False when
     // nothing is labelled or named, or the names contradict each other (the status says where).
     bool LearnPack();
     bool HasLearnt() const { return m_learnt != nullptr; }
@@ -137,8 +143,10 @@ private:
     void SetStatus(const QString& text);
     // The game area's top-left in a window capture: where the cut anchor is found in it.
     std::optional<std::pair<int, int>> FindGameArea(const CExtBitmap& window) const;
-    // Cuts the game area from a window capture and adds it as a frame.
+    // Cuts the game area from a window capture and adds it as a frame; or keeps it as a panel
+    // picture when the panel covers the anchor. True when a frame was added.
     bool AddWindowFrame(const CExtBitmap& window);
+    bool KeepPanelPicture(const CExtBitmap& window);
     void LocateOnLastWindow();
     // The frames with the labels the names give merged into their own; false with `errors`.
     bool TaughtFrames(std::vector<studio::Frame>& out, std::vector<std::string>& errors) const;
@@ -161,6 +169,8 @@ private:
     CExtBitmap m_lastWindow;                 // the latest window capture
     std::set<std::uint64_t> m_windowHashes;  // window captures seen
     std::vector<std::string> m_waiting;      // their files, waiting for Locate...
+    std::vector<CExtBitmap> m_panels;        // game areas showing the end-of-game panel
+    std::set<std::uint64_t> m_panelHashes;
 
     QCheckBox* m_record = nullptr;
     QListWidget* m_list = nullptr;

@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <filesystem>
 #include <map>
 
@@ -262,6 +264,102 @@ TEST_F(StudioWindowTest, SavesAPackButNeverOverAnExistingOneWithoutConfirmation)
     options.Load();
     EXPECT_EQ(options.TemplatePack, dir);
     EXPECT_TRUE(d->StatusText().contains("next start")) << d->StatusText().toStdString();
+}
+
+// Whole-window captures of night as the main window hands them to a recording studio: the table,
+// the end-of-game panel plain and with its button lit, and the page scrolled so that the game is
+// out of view (the page's starry ground repeated over the whole window).
+struct NightWindows {
+    static constexpr int kX = 380, kY = 200;  // the game area's place in each
+    CExtBitmap table, panel, lit, scrolled;
+
+    NightWindows() {
+        std::mt19937 rng(3);
+        scene::Scene t = testing::RandomTableScene(rng);
+        t.window = scene::WindowView{};
+        scene::Scene p;
+        p.screen = scene::Screen::Blank;
+        p.window = scene::WindowView{};
+        p.window->resultPanel = 125;
+        const BmpImage page = testing::RenderWindow("night", t);
+        Load(page, table);
+        BmpImage shown = testing::RenderWindow("night", p);
+        Load(shown, panel);
+        // The pointer lights the button's cap: night's lavender turns pale.
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x)
+                if (shown.At(x, y) == MakeColour(190, 170, 250)) shown.Set(x, y, MakeColour(236, 226, 255));
+        Load(shown, lit);
+        BmpImage away = page;
+        for (int y = 0; y < away.height; ++y)
+            for (int x = 0; x < away.width; ++x) away.Set(x, y, page.At(x, y % kY));
+        Load(away, scrolled);
+    }
+    static void Load(const BmpImage& from, CExtBitmap& to) {
+        ASSERT_TRUE(to.Create(from.width, from.height));
+        std::memcpy(to.MutableBits(), from.pixels.data(), from.pixels.size());
+    }
+};
+
+TEST_F(StudioWindowTest, TheEndOfGamePanelRecordedInTheWindowTeachesItsEdgesPlainAndLit) {
+    const NightWindows w;
+    std::string error;
+    std::vector<std::uint8_t> plain, lit;
+    ASSERT_TRUE(studio::CutPanelEdge(w.panel, w.kX, w.kY, readmap::kEdgeImageA, plain, error)) << error;
+    ASSERT_TRUE(studio::CutPanelEdge(w.lit, w.kX, w.kY, readmap::kEdgeImageB, lit, error)) << error;
+    std::vector<std::uint8_t> unlit;
+    ASSERT_TRUE(studio::CutPanelEdge(w.panel, w.kX, w.kY, readmap::kEdgeImageB, unlit, error));
+    ASSERT_NE(unlit, lit) << "the fixture's lit panel looks like the plain one at the edge";
+
+    auto d = Open();
+    // Recorded before Locate: the table, the plain panel and the page scrolled away wait.
+    for (const CExtBitmap* c : {&w.table, &w.panel, &w.scrolled}) EXPECT_FALSE(d->AddCapture(*c));
+    ASSERT_EQ(d->WaitingWindows(), 3);
+    ASSERT_TRUE(d->CutAnchorAt(w.table, w.kX, w.kY, error)) << error;
+    EXPECT_EQ(d->FrameCount(), 31);
+    EXPECT_EQ(d->PanelPictures(), 1) << "the panel is kept; the page scrolled away is not";
+
+    // A lone panel picture is the plain edge.
+    ASSERT_TRUE(d->LearnPack());
+    EXPECT_EQ(d->Learnt()->bmps.at(readmap::kEdgeImageA), plain);
+    EXPECT_EQ(d->Learnt()->bmps.count(readmap::kEdgeImageB), 0u);
+
+    // Recorded after Locate: the lit panel is kept at once, a repeat and the scrolled page are not.
+    for (const CExtBitmap* c : {&w.lit, &w.lit, &w.panel, &w.scrolled}) EXPECT_FALSE(d->AddCapture(*c));
+    EXPECT_EQ(d->PanelPictures(), 2);
+    ASSERT_TRUE(d->LearnPack());
+    const studio::LearnReport& r = *d->Learnt();
+    EXPECT_EQ(r.bmps.at(readmap::kEdgeImageA), plain);
+    EXPECT_EQ(r.bmps.at(readmap::kEdgeImageB), lit);
+    int listed = 0;
+    for (const studio::TemplateReport& t : r.learnt) listed += t.id == readmap::kEdgeImageA || t.id == readmap::kEdgeImageB;
+    EXPECT_EQ(listed, 2) << "the template table lists both edges as learnt";
+
+    // The saved pack holds them: neither is lacking any more, nor is the anchor.
+    const std::string dir = PathOf("packs/complete");
+    ASSERT_TRUE(d->SaveAsPack(dir, error)) << error;
+    TemplateSet set;
+    studio::PackManifest manifest;
+    ASSERT_TRUE(studio::LoadPack(dir, set, manifest, error)) << error;
+    for (const int id : studio::TemplatesLacking(set))
+        EXPECT_TRUE(id != readmap::kAnchorImage && id != readmap::kEdgeImageA && id != readmap::kEdgeImageB) << id;
+
+    // The panel pictures stay in the folder for the next session.
+    d.reset();
+    EXPECT_EQ(Open()->PanelPictures(), 2);
+}
+
+TEST_F(StudioWindowTest, AWindowWithTheGameScrolledAwayTeachesNoPanelEdge) {
+    const NightWindows w;
+    auto d = Open();
+    std::string error;
+    for (const CExtBitmap* c : {&w.table, &w.scrolled}) EXPECT_FALSE(d->AddCapture(*c));
+    ASSERT_TRUE(d->CutAnchorAt(w.table, w.kX, w.kY, error)) << error;
+    EXPECT_EQ(d->PanelPictures(), 0);
+    ASSERT_TRUE(d->LearnPack());
+    EXPECT_EQ(d->Learnt()->bmps.count(readmap::kEdgeImageA), 0u);
+    EXPECT_EQ(d->Learnt()->bmps.count(readmap::kEdgeImageB), 0u);
+    EXPECT_FALSE(fs::exists(m_frames + "/panels"));
 }
 
 TEST_F(StudioWindowTest, TheFrameIsPlacedOnAWindowCaptureByKeysAndStaysInside) {
