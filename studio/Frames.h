@@ -23,6 +23,10 @@ struct Frame {
     Frame& operator=(Frame&&) = default;
 };
 
+// `s` made fit to stand between the quotes of a JSON string in the studio's own files: quotes and
+// backslashes escaped, control characters turned into spaces.
+std::string JsonEscape(const std::string& s);
+
 // Reads a whole file of at most `limit` bytes. False with a one-line `error` naming the file:
 // missing, not a regular file, too large or unreadable.
 bool ReadSmallFile(const std::string& path, std::uintmax_t limit, std::vector<std::uint8_t>& out, std::string& error);

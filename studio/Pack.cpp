@@ -83,19 +83,6 @@ bool ParseManifest(const std::string& text, const std::string& file, PackManifes
     return true;
 }
 
-std::string Escape(const std::string& s) {
-    std::string o;
-    for (char c : s) {
-        if (c == '"' || c == '\\') o += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) {
-            o += ' ';
-            continue;
-        }
-        o += c;
-    }
-    return o;
-}
-
 }  // namespace
 
 std::string ResolvePackDir(const std::string& setting) {
@@ -203,10 +190,10 @@ bool WritePack(const std::string& dir, const PackManifest& manifest,
     for (const auto& [id, bytes] : templates)
         if (!write(fs::path(dir) / (std::to_string(id) + ".bmp"), bytes.data(), bytes.size())) return false;
     std::ostringstream j;
-    j << "{\n  \"name\": \"" << Escape(manifest.name) << "\",\n  \"format\": " << kPackFormat << ",\n  \"date\": \""
-      << Escape(manifest.date) << "\",\n  \"frames\": [";
+    j << "{\n  \"name\": \"" << JsonEscape(manifest.name) << "\",\n  \"format\": " << kPackFormat << ",\n  \"date\": \""
+      << JsonEscape(manifest.date) << "\",\n  \"frames\": [";
     for (std::size_t i = 0; i < manifest.frames.size(); ++i)
-        j << (i ? ", " : "") << "\"" << Escape(manifest.frames[i]) << "\"";
+        j << (i ? ", " : "") << "\"" << JsonEscape(manifest.frames[i]) << "\"";
     j << "],\n  \"tolerances\": {";
     bool first = true;
     for (const auto& [id, tol] : manifest.tolerances) {

@@ -25,20 +25,7 @@ constexpr std::uintmax_t kMaxPicturesJsonBytes = 64u << 20;
 constexpr std::uintmax_t kMaxPictureFileBytes = 1u << 20;
 constexpr int kGameW = readmap::kGameW, kGameH = readmap::kGameH;
 
-std::string Escape(const std::string& s) {
-    std::string o;
-    for (char c : s) {
-        if (c == '"' || c == '\\') o += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) {
-            o += ' ';
-            continue;
-        }
-        o += c;
-    }
-    return o;
-}
-
-std::string Quoted(const std::optional<std::string>& s) { return s ? "\"" + Escape(*s) + "\"" : "null"; }
+std::string Quoted(const std::optional<std::string>& s) { return s ? "\"" + JsonEscape(*s) + "\"" : "null"; }
 
 const char* const kFields[] = {"player",     "dealer",   "left",      "right", "sleeve",        "betAmount", "totalWon",
                                "chipIndex", "hit",      "stand",     "doubleOffered", "betting", "newShoe", "onTable"};
@@ -83,16 +70,16 @@ std::vector<std::uint8_t> CutToBmp(const Cut& c) {
 std::string PicturesToJson(const PictureSet& set) {
     std::ostringstream j;
     j << "{\"format\": " << kPicturesFormat << ",\n \"frames\": [";
-    for (std::size_t i = 0; i < set.frames.size(); ++i) j << (i ? ", " : "") << "\"" << Escape(set.frames[i]) << "\"";
+    for (std::size_t i = 0; i < set.frames.size(); ++i) j << (i ? ", " : "") << "\"" << JsonEscape(set.frames[i]) << "\"";
     j << "],\n \"pictures\": [";
     for (std::size_t i = 0; i < set.pictures.size(); ++i) {
         const Picture& p = set.pictures[i];
-        j << (i ? ",\n  " : "\n  ") << "{\"id\": " << p.id << ", \"file\": \"" << Escape(p.file) << "\", \"count\": " << p.Count()
+        j << (i ? ",\n  " : "\n  ") << "{\"id\": " << p.id << ", \"file\": \"" << JsonEscape(p.file) << "\", \"count\": " << p.Count()
           << ", \"suggested\": " << Quoted(p.suggested) << ", \"name\": " << Quoted(p.name) << ", \"part\": \""
           << PartName(p.part) << "\", \"w\": " << p.cut.w << ", \"h\": " << p.cut.h << ", \"seen\": [";
         for (std::size_t k = 0; k < p.seen.size(); ++k) {
             const Seen& s = p.seen[k];
-            j << (k ? ", " : "") << "{\"frame\": \"" << Escape(s.frame) << "\", \"field\": \"" << s.field << "\", \"index\": " << s.index
+            j << (k ? ", " : "") << "{\"frame\": \"" << JsonEscape(s.frame) << "\", \"field\": \"" << s.field << "\", \"index\": " << s.index
               << ", \"part\": \"" << PartName(s.part) << "\", \"x\": " << s.x << ", \"y\": " << s.y << "}";
         }
         j << "]}";
