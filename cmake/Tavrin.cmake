@@ -92,10 +92,16 @@ function(tavrin_library name)
   endif()
 endfunction()
 
-# tavrin_test(NAME LABEL label SOURCES... [DEPS libs...] [ENV VAR=value...])
+# tavrin_test(NAME LABEL label SOURCES... [DEPS libs...] [ENV VAR=value...] [SINGLE_THREADED])
 # A GoogleTest executable in bin/, its cases discovered before the run and labelled for ctest -L.
+# SINGLE_THREADED says that neither the test nor the code it drives ever starts a thread: a
+# ThreadSanitizer build leaves such a test out, since it has no race to find there and runs ten
+# times slower. Callers that add to the target check if(TARGET NAME) first.
 function(tavrin_test name)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "SINGLE_THREADED" "LABEL" "SOURCES;DEPS;ENV" ${ARGN})
+  if(ARG_SINGLE_THREADED AND TAVRIN_SANITIZE STREQUAL "thread")
+    return()
+  endif()
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
