@@ -5,6 +5,11 @@ if(TAVRIN_WERROR)
   add_compile_options(-Werror)
 endif()
 
+# A sanitizer build compiles at -O1 with line tables only (after the build type's -O2 -g, so these
+# win): reports still name each frame's file and line, and the tree builds in far less time.
+if(NOT TAVRIN_SANITIZE STREQUAL "")
+  add_compile_options(-O1 -g1)
+endif()
 if(TAVRIN_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -20,6 +25,8 @@ endif()
 if(TAVRIN_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # Every fuzz target, and nothing else of the tree: what scripts/test builds in a fuzz build.
+  add_custom_target(tavrin_fuzzers)
 endif()
 
 # Qt is needed only by the window folders; the core builds and tests without it.
@@ -128,6 +135,7 @@ function(tavrin_fuzzer name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(tavrin_fuzzers ${name})
     return()
   endif()
   foreach(dep IN LISTS ARG_DEPS)

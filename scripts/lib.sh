@@ -38,10 +38,13 @@ ensure_node_modules() {
     fi
 }
 
-# configure_and_build DIR [cmake args...]: configures DIR with Ninja (again only when the arguments
-# changed) and builds it; the build log is shown only when the build fails.
+# configure_and_build DIR [--target=NAME] [cmake args...]: configures DIR with Ninja (again only
+# when the arguments changed) and builds it, or only NAME; the build log is shown only when the
+# build fails.
 configure_and_build() {
     local dir="$1"; shift
+    local target=()
+    if [[ "${1:-}" == --target=* ]]; then target=(--target "${1#--target=}"); shift; fi
     local args="$*" stamp="$ROOT/$dir/.tavrin-args"
     local launcher=()
     mkdir -p "$ROOT/$dir"
@@ -51,7 +54,7 @@ configure_and_build() {
             || { cat "$ROOT/$dir/tavrin-configure.log" >&2; die "configure of $dir failed"; }
         printf '%s' "$args" >"$stamp"
     fi
-    if ! cmake --build "$ROOT/$dir" -j "$(nproc)" >"$ROOT/$dir/tavrin-build.log" 2>&1; then
+    if ! cmake --build "$ROOT/$dir" -j "$(nproc)" "${target[@]}" >"$ROOT/$dir/tavrin-build.log" 2>&1; then
         grep -E 'error|Error|FAILED' -A5 "$ROOT/$dir/tavrin-build.log" | head -150 >&2
         die "build of $dir failed (full log: $dir/tavrin-build.log)"
     fi
