@@ -216,7 +216,7 @@ TEST_F(ConfigTest, StringAndSectionLengthLimits) {
     // 32,767-character buffer holds 712 of them.
     std::string text = "[Big]\n";
     for (int i = 0; i < 1000; ++i) {
-        char key[8];
+        char key[16];  // room for any int: -O1 cannot see that i stays below 1000
         std::snprintf(key, sizeof key, "k%03d", i);
         text += std::string(key) + "=" + std::string(40, 'x') + "\n";
     }
