@@ -6,9 +6,12 @@ if(TAVRIN_WERROR)
 endif()
 
 # A sanitizer build compiles at -O1 with line tables only (after the build type's -O2 -g, so these
-# win): reports still name each frame's file and line, and the tree builds in far less time.
+# win): reports still name each frame's file and line, and the tree builds in far less time. GCC's
+# maybe-uninitialized analysis at -O1 under the sanitizers reports values that are set on every
+# path (a std::optional read after its check), so that one warning is off there; the normal build
+# keeps it.
 if(NOT TAVRIN_SANITIZE STREQUAL "")
-  add_compile_options(-O1 -g1)
+  add_compile_options(-O1 -g1 $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
 endif()
 if(TAVRIN_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
