@@ -369,6 +369,12 @@ void CTavrinDlg::OnTemplateStudio(bool readyToRecord) {
     m_layers->captureTap = [this, &studio](const CExtBitmap& image) {
         if (studio.Recording() && !m_loop->IsPlaying()) studio.AddCapture(image);
     };
+    // A table that stands still is not read again by itself: ticking Record reads it at the next
+    // tick, so that the picture already on the screen is the first frame.
+    connect(&studio, &CTemplateStudioDlg::RecordingChanged, this, [this](bool on) {
+        if (on) m_loop->ReadSoon();
+    });
+    if (studio.Recording()) m_loop->ReadSoon();
     // A game that is not located is not read, so nothing reaches the tap: the studio gets the
     // game window's whole picture instead and cuts the game area from it once it knows where
     // that lies.

@@ -107,6 +107,7 @@ void CTemplateStudioDlg::BuildUi() {
     m_record->setObjectName(QStringLiteral("record"));
     m_record->setToolTip(tr("Saves each distinct game-area capture the main window takes into the frame folder"));
     fl->addWidget(m_record);
+    connect(m_record, &QCheckBox::toggled, this, &CTemplateStudioDlg::RecordingChanged);
     m_list = new QListWidget;
     m_list->setObjectName(QStringLiteral("frames"));
     fl->addWidget(m_list, 1);

@@ -131,6 +131,10 @@ public:
     // Writes TemplatePack=`setting` into the settings file; it applies at the next start.
     bool UsePack(const std::string& setting, std::string& error);
 
+Q_SIGNALS:
+    // Record was ticked or cleared, by the user or by SetRecording.
+    void RecordingChanged(bool on);
+
 private:
     void BuildUi();
     // Groups the pictures when the window shows with the Pictures view, and again when that

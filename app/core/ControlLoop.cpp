@@ -528,7 +528,7 @@ void ControlLoop::IdleCycle(Cause cause) {
         const char* why = !m_bWatching                                  ? "tick"
                           : cause == Cause::FirstChange                 ? "change"
                           : cause == Cause::Change                      ? "settled change"
-                          : m_bReadAgain                                ? "new watch"
+                          : m_bReadAgain                                ? "read again"
                           : m_desktop.Changes().Serial() != m_readSerial ? "unread change"
                                                                          : "safety poll";
         const bool stepped = IdleRead(why);

@@ -171,6 +171,10 @@ public:
     bool ReadsOnChange() const { return m_bWatching; }
     // Idle reads of the table since Start, for tests and the log.
     int IdleReads() const { return m_nIdleReads; }
+    // The next tick reads the table even if nothing changed since the last read: a still table
+    // is otherwise read again only by the safety poll. For a caller that has just started
+    // wanting the captures (the studio's Record).
+    void ReadSoon() { m_bReadAgain = true; }
 
 private:
     void OnSupervise();
@@ -246,7 +250,7 @@ private:
     bool m_bWatching = false;           // the last WatchArea said the area's changes are signalled
     WindowId m_watchWindow = kNoWindow;  // what was last asked to be watched
     Rect m_watchArea;
-    bool m_bReadAgain = false;          // a new watch: what changed before it went uncounted
+    bool m_bReadAgain = false;          // a new watch (what changed before it went uncounted) or ReadSoon
     bool m_bSettling = false;           // a change waits for the area to be still
     bool m_bSettleRead = false;         // the settled picture is read whatever the serial says
     std::uint32_t m_dwSettleStart = 0;  // the first change of the settling picture

@@ -1,6 +1,6 @@
 // Reading the table when the game area changes: the watch follows the located area, the first
 // change of a still picture is read at once and a run of changes again once it settles, a still
-// table is read only by the safety poll, and wherever the signal is missing or the table is not
+// table is read only by the safety poll (or once when a read is asked for), and wherever the signal is missing or the table is not
 // read the 900 ms tick reads as before.
 
 #include "tests/app/LoopFixture.h"
@@ -49,6 +49,16 @@ TEST_F(ReadOnChange, StillTableIsReadOnlyByTheSafetyPoll) {
     EXPECT_GE(loop->IdleReads() - reads, 5);
     // The ticks between them paint nothing: the panel is repainted for the reads alone.
     EXPECT_EQ(view.repaints - repaints, loop->IdleReads() - reads);
+}
+
+TEST_F(ReadOnChange, AReadAskedForReadsTheStillTableAtTheNextTickOnce) {
+    StartWatching();
+    const int reads = loop->IdleReads();
+    loop->ReadSoon();
+    timers.Advance(900);
+    EXPECT_EQ(loop->IdleReads() - reads, 1);
+    timers.Advance(2700);
+    EXPECT_EQ(loop->IdleReads() - reads, 1) << "the table still stands: no read until the safety poll";
 }
 
 struct PaintCase {

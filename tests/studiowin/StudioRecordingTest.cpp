@@ -65,12 +65,6 @@ TEST_F(StudioRecording, SavesEachDistinctCaptureOnceWhileRecordIsTicked) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
 
-    QAction* open = nullptr;
-    for (QAction* a : w.MenuBar()->actions().at(0)->menu()->actions())
-        if (a->text() == "Template Studio...") open = a;
-    ASSERT_NE(open, nullptr) << "Options has no Template Studio... entry";
-
-    // Waits up to 8 s (the main window reads on its own timers meanwhile) for `count` frames.
     // The simulated clock moves only when told: the monitor's reads need it to.
     const auto pass = [&](int ms) {
         for (int t = 0; t < ms; t += 100) {
@@ -78,8 +72,26 @@ TEST_F(StudioRecording, SavesEachDistinctCaptureOnceWhileRecordIsTicked) {
             QTest::qWait(100);
         }
     };
+    // The table stands still and has been read since its watch began: nothing reads it again
+    // until it changes or the 10 s safety poll, so the first frame must come from Record itself.
+    for (int i = 0; i < 100 && !w.Loop().ReadsOnChange(); ++i) pass(100);
+    ASSERT_TRUE(w.Loop().ReadsOnChange());
+    for (int i = 0, reads = -1; i < 10 && w.Loop().IdleReads() != reads; ++i) {
+        reads = w.Loop().IdleReads();
+        pass(2000);
+    }
+    ASSERT_GE(w.Loop().IdleReads(), 1);
+
+    QAction* open = nullptr;
+    for (QAction* a : w.MenuBar()->actions().at(0)->menu()->actions())
+        if (a->text() == "Template Studio...") open = a;
+    ASSERT_NE(open, nullptr) << "Options has no Template Studio... entry";
+
+    // Waits for `count` frames while up to 3 s pass on the simulated clock (the main window reads
+    // on its own timers meanwhile). With the last read at most 4 s back, that ends before the
+    // safety poll's 10 s.
     const auto waitFor = [&](CTemplateStudioDlg* studio, int count) {
-        for (int i = 0; i < 80 && studio->FrameCount() < count; ++i) pass(100);
+        for (int i = 0; i < 30 && studio->FrameCount() < count; ++i) pass(100);
     };
     int idle = -1, one = -1, two = -1, after = -1;
     bool opened = false;
@@ -90,11 +102,11 @@ TEST_F(StudioRecording, SavesEachDistinctCaptureOnceWhileRecordIsTicked) {
             return;
         }
         opened = true;
-        pass(1500);
+        pass(500);
         idle = studio->FrameCount();  // not recording yet
         studio->SetRecording(true);
         waitFor(studio, 1);
-        pass(1500);
+        pass(1000);
         one = studio->FrameCount();  // the same table again is no new frame
         scene.Show(second);
         waitFor(studio, 2);
