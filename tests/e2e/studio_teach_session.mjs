@@ -73,14 +73,18 @@ function snapshot(page) {
  * What the table shows, in tavrin-read's form, or null. A bet of no chip's amount shows no chip
  * label: the table is said all the same, without chipIndex (a person names that place
  * "nothing").
+ *
+ * For naming, what a person sees at the studio's places: a prompt is said by its screen alone
+ * (the studio cuts nothing from a frame labelled with a prompt, whatever the bet under it), and
+ * a row is said whole, as the studio cuts it past the reader's reach (six cards a side, seven
+ * for the dealer).
  */
 function truthOf({ state, oneHand }, { naming = false } = {}) {
-  // For naming, a row longer than the reader's reach is said as far as the studio cuts it.
-  const reach = (row) => (naming ? row.slice(0, 5) : row);
   const { scene } = state;
-  const seen = { ...state, scene: { ...scene, dealer: reach(scene.dealer), player: reach(scene.player), left: reach(scene.left), right: reach(scene.right) } };
-  if (seen.exact || !oneHand || scene.screen !== 'table') return labelsOf(seen);
-  const labels = labelsOf({ ...seen, exact: true });
+  if (naming && scene.screen !== 'table' && scene.screen !== 'blank') return { screen: scene.screen };
+  const reach = naming ? Infinity : 5;
+  if (state.exact || !oneHand || scene.screen !== 'table') return labelsOf(state, { reach });
+  const labels = labelsOf({ ...state, exact: true }, { reach });
   if (labels) delete labels.chipIndex;
   return labels;
 }

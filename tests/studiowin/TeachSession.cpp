@@ -198,9 +198,10 @@ int main(int argc, char** argv) {
     int unknown = 0;
     for (int i = 0; i < dlg.FrameCount(); ++i) {
         const auto it = truth.find(FrameHash(dlg.FrameAt(i).image));
-        if (it == truth.end())
+        if (it == truth.end()) {
             ++unknown;
-        else
+            std::fprintf(stderr, "frame %s has no truth\n", dlg.FrameAt(i).name.c_str());
+        } else
             shows[dlg.FrameAt(i).path] = &it->second;
     }
     report << ", \"framesWithoutTruth\": " << unknown;
@@ -248,12 +249,14 @@ int main(int argc, char** argv) {
         if (p == nullptr || p->name) break;
         // What the picture shows: what the page showed at its places (a person sees it).
         std::map<std::string, int> votes;
+        std::map<std::string, std::string> examples;  // the first frames of each vote, for the report
         for (const studio::Seen& s : p->seen) {
             const auto it = shows.find(s.frame);
             if (it == shows.end()) continue;
             // A bet of no chip's amount shows no chip label (the truth leaves chipIndex out).
             const bool noChip = s.field == "chipIndex" && !it->second->chipIndex;
-            ++votes[noChip ? std::string("nothing") : testing::NameFromTruth(*it->second, s, p->cut.w)];
+            const std::string n = noChip ? std::string("nothing") : testing::NameFromTruth(*it->second, s, p->cut.w);
+            if (++votes[n] <= 2) examples[n] += " " + fs::path(s.frame).filename().string();
         }
         std::string want;
         int best = 0;
@@ -262,13 +265,14 @@ int main(int argc, char** argv) {
         if (votes.size() > 1) {
             ++mixed;
             std::string v;
-            for (const auto& [n, c] : votes) v += " " + n + " x" + std::to_string(c);
+            for (const auto& [n, c] : votes) v += " " + n + " x" + std::to_string(c) + " (" + examples[n].substr(1) + ")";
             std::fprintf(stderr, "picture %d (%s of %s, %dx%d) shows different things:%s\n", p->id, studio::PartName(p->part),
                          p->Field().c_str(), p->cut.w, p->cut.h, v.c_str());
         }
         if (want.empty()) {
             ++guessed;
-            want = p->suggested.value_or("nothing");
+            // Seen only where the page said nothing: its suggestion, else a name its part takes.
+            want = p->suggested.value_or(p->part == studio::Part::Shown ? "not-shown" : "nothing");
         }
         if (Focused() != name) Click(name);
         if (p->suggested && want == *p->suggested) {

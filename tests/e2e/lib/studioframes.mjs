@@ -4,12 +4,12 @@
 const CHIP_INDEX = { 5: 1, 10: 2, 15: 3, 20: 4, 25: 5, 50: 6 };
 
 /** The page's state as studio labels, in tavrin-read's form; null when it cannot be said exactly. */
-export function labelsOf({ scene, exact }) {
+export function labelsOf({ scene, exact }, { reach = 5 } = {}) {
   if (!exact || scene.screen === 'blank') return null;
   if (scene.screen === 'badge') return { screen: 'badge', badgeAmount: scene.badgeAmount };
   if (scene.screen !== 'table') return { screen: scene.screen };
-  // Rows longer than the reader's scan reach are not labelled exactly: left out.
-  if ([scene.dealer, scene.player, scene.left, scene.right].some((r) => r.length > 5)) return null;
+  // Rows longer than `reach` (the reader's scan reach) are not labelled exactly: left out.
+  if ([scene.dealer, scene.player, scene.left, scene.right].some((r) => r.length > reach)) return null;
   return {
     screen: 'table',
     onTable: true,
