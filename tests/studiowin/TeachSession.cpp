@@ -80,9 +80,12 @@ std::string Quote(const QString& text) {
     return out + "\"";
 }
 
+// Where a key goes: the focused widget, else the active window, else (with no window manager to
+// activate anything) the modal window on top.
 QWidget* Focused() {
-    QWidget* w = QApplication::focusWidget();
-    return w != nullptr ? w : QApplication::activeWindow();
+    if (QWidget* w = QApplication::focusWidget()) return w;
+    if (QWidget* w = QApplication::activeWindow()) return w;
+    return QApplication::activeModalWidget();
 }
 
 void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
