@@ -363,18 +363,17 @@ void CTavrinDlg::OnRoomCommand(int command) {
 
 void CTavrinDlg::OnTemplateStudio(bool readyToRecord) {
     CTemplateStudioDlg studio({}, this);
+    // A table that stands still is not read again by itself: ticking Record reads it at the next
+    // tick, so that the picture already on the screen is the first frame.
+    connect(&studio, &CTemplateStudioDlg::RecordingChanged, this, [this](bool on) {
+        if (on) m_loop->ReadSoon();
+    });
     if (readyToRecord) studio.ReadyToRecord();
     // The main window keeps reading while the studio is open; with Record ticked and auto-play
     // off each distinct capture becomes a frame.
     m_layers->captureTap = [this, &studio](const CExtBitmap& image) {
         if (studio.Recording() && !m_loop->IsPlaying()) studio.AddCapture(image);
     };
-    // A table that stands still is not read again by itself: ticking Record reads it at the next
-    // tick, so that the picture already on the screen is the first frame.
-    connect(&studio, &CTemplateStudioDlg::RecordingChanged, this, [this](bool on) {
-        if (on) m_loop->ReadSoon();
-    });
-    if (studio.Recording()) m_loop->ReadSoon();
     // A game that is not located is not read, so nothing reaches the tap: the studio gets the
     // game window's whole picture instead and cuts the game area from it once it knows where
     // that lies.

@@ -1,7 +1,7 @@
 // Reading the table when the game area changes: the watch follows the located area, the first
 // change of a still picture is read at once and a run of changes again once it settles, a still
-// table is read only by the safety poll (or once when a read is asked for), and wherever the signal is missing or the table is not
-// read the 900 ms tick reads as before.
+// table is read only by the safety poll (or once when a read is asked for), and wherever the
+// signal is missing or the table is not read the 900 ms tick reads as before.
 
 #include "tests/app/LoopFixture.h"
 
