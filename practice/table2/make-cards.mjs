@@ -1,5 +1,5 @@
 // Writes the second table's card pictures: cards/<rank><suit>.svg for the 52 faces (2c, 10h,
-// Qs, Ad, ...) and cards/back.svg. Run `node practice/table2/make-cards.mjs` after changing it;
+// Qs, Ad, ...) and cards/back.svg. Run `node practice/table2/make-cards.mjs [DIR]` after changing it;
 // the output is committed. Deterministic: the same script writes the same bytes. Suits are
 // drawn as paths and the only fonts named are DejaVu Sans and Liberation Serif, which every
 // machine the table runs on has, so the pictures look alike wherever they are shown.
@@ -8,7 +8,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const OUT = path.join(path.dirname(fileURLToPath(import.meta.url)), 'cards');
+// An output folder may be given (the tests compare a fresh run with the committed pictures).
+const OUT = process.argv[2] ?? path.join(path.dirname(fileURLToPath(import.meta.url)), 'cards');
 const W = 240;
 const H = 336;
 const RED = '#c3122f';

@@ -81,6 +81,7 @@ function chipDiscs(cents) {
 function renderBetCircle(cents) {
   const stack = $('bet-stack');
   stack.replaceChildren();
+  $('bet-circle').classList.toggle('filled', cents > 0);
   if (cents <= 0) return;
   chipDiscs(cents).reverse().forEach((v, i) => {
     const d = document.createElement('div');
@@ -241,6 +242,8 @@ function onClick(event) {
 function showError(text) {
   const panel = $('error');
   panel.hidden = false;
+  $('app').classList.add('closed');
+  for (const b of document.querySelectorAll('button')) b.disabled = true;
   panel.replaceChildren();
   const h = document.createElement('h2');
   h.textContent = 'This table cannot open';
