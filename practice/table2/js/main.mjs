@@ -197,13 +197,26 @@ function publish() {
     message: game.message ? { text: game.message.text, net: dollars(game.message.net) } : null,
     shuffle: game.shuffleNotice,
     shoe: { decks: r.decks, remaining: game.shoe.remaining, cutAt: game.shoe.cutAt, shuffles: game.shoe.shuffles },
-    buttons: Object.fromEntries(
-      [...buttons].map(([name, el]) => [name, { enabled: on.has(name), label: el.textContent, rect: rectOf(el) }]),
-    ),
-    rects: { table: rectOf($('table')), dealer: rectOf($('dealer-cards')), hands: rectOf($('hands')), betCircle: rectOf($('bet-circle')) },
     log: game.log.toJSON(),
     faults: game.log.faults(),
   };
+  // Rectangles are measured when read, so they follow the window's width, zoom and scrolling.
+  Object.defineProperty(window.table2, 'buttons', {
+    enumerable: true,
+    get: () => Object.fromEntries(
+      [...buttons].map(([name, el]) => [name, { enabled: on.has(name), label: el.textContent, rect: rectOf(el) }]),
+    ),
+  });
+  Object.defineProperty(window.table2, 'rects', {
+    enumerable: true,
+    get: () => ({
+      table: rectOf($('table')),
+      dealer: rectOf($('dealer-cards')),
+      hands: [...document.querySelectorAll('#hands .hand')].map(rectOf),
+      betCircle: rectOf($('bet-circle')),
+      message: game.message ? rectOf($('message')) : null,
+    }),
+  });
 }
 
 let timer = null;
@@ -299,8 +312,6 @@ async function start() {
   }
   for (const name of BUTTONS) buttons.set(name, document.querySelector(`[data-name="${name}"]`));
   document.addEventListener('click', onClick);
-  window.addEventListener('resize', publish);
-  window.addEventListener('scroll', publish);
   await preload();
   await document.fonts.ready;
   render();
