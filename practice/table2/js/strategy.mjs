@@ -9,7 +9,9 @@
 //   ENHC (a dealer blackjack takes doubled and split bets too): 11 v 10 and v A hit, A,A v A hits,
 //        8,8 v 10 and v A hit (or surrender, where the table offers it).
 //   One and two decks: 9 v 2 and 11 v A double; one deck also doubles 8 v 5 and 6, soft 13
-//        and 14 v 4, soft 17 v 2, soft 19 v 6, stands soft 18 v A, splits 6,6 v 7 with DAS.
+//        and 14 v 4, soft 17 v 2, soft 19 v 6, stands soft 18 v A (S17), surrenders 16 only
+//        against 10 and A, stands (or surrenders) 7,7 v 10, splits 6,6 v 2 without DAS, 2,2
+//        v 3 without DAS, and with DAS 4,4 v 4, 6,6 v 7 and 7,7 v 8.
 //   6:5 changes no play; it does change even money, which it makes worth taking (1 sure against
 //   about 0.83 for waiting: 1.2 times a dealer's chance of no blackjack near 0.69).
 // Insurance is never taken.
@@ -71,6 +73,7 @@ export function softCode(total, up, r) {
 
 /** The code for a pair of cards of `value` (2..11) against an up-card value. */
 export function pairCode(value, up, r) {
+  const one = r.decks === 1;
   const split = (ups) => (among(up, ups) ? 'P' : null);
   let code = null;
   switch (value) {
@@ -87,18 +90,22 @@ export function pairCode(value, up, r) {
       if (r.surrender && r.h17 && up === 11) return 'Rp';
       return 'P';
     case 7:
-      code = split(range(2, 7));
+      if (one && up === 10) return r.surrender ? 'Rs' : 'S'; // two sevens gone: 14 stands
+      code = split(one && r.das ? range(2, 8) : range(2, 7));
       break;
     case 6:
-      code = split(r.das ? (r.decks === 1 ? range(2, 7) : range(2, 6)) : range(3, 6));
+      code = split(r.das ? (one ? range(2, 7) : range(2, 6)) : one ? range(2, 6) : range(3, 6));
       break;
     case 5:
       return hardCode(10, up, r);
     case 4:
-      code = r.das ? split([5, 6]) : null;
+      code = r.das ? split(one ? [4, 5, 6] : [5, 6]) : null;
       break;
-    default: // 2,2 and 3,3
+    case 3:
       code = split(r.das ? range(2, 7) : range(4, 7));
+      break;
+    default: // 2,2
+      code = split(r.das ? range(2, 7) : one ? range(3, 7) : range(4, 7));
   }
   if (code) return code;
   return value === 11 ? softCode(12, up, r) : hardCode(2 * value, up, r);
