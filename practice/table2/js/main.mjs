@@ -35,7 +35,9 @@ export function money(cents) {
 
 const CARD_STEP = 30; // how far each card lies from the one before it, in CSS pixels
 const CARD_W = 90;
-const CARD_LIFT = 3; // each card a little higher than the one under it: a fan, not a row
+const CARD_LIFT = 3;
+const HAND_CHROME = 80; // a hand's padding, border, total badge and the gap beside it
+const HAND_GAP = 34; // between split hands, as in the CSS // each card a little higher than the one under it: a fan, not a row
 
 const RULE_TEXT = (r) =>
   [
@@ -50,9 +52,9 @@ const RULE_TEXT = (r) =>
 let game;
 const buttons = new Map(); // name -> element
 
-function cardsElement(container, cards) {
+function cardsElement(container, cards, step = CARD_STEP) {
   container.replaceChildren();
-  container.style.width = `${cards.length ? CARD_W + (cards.length - 1) * CARD_STEP : CARD_W}px`;
+  container.style.width = `${CARD_W + Math.max(0, cards.length - 1) * step}px`;
   container.style.height = `${126 + Math.max(0, cards.length - 1) * CARD_LIFT}px`;
   cards.forEach((c, i) => {
     const img = document.createElement('img');
@@ -60,7 +62,7 @@ function cardsElement(container, cards) {
     img.src = c ? `cards/${cardText(c)}.svg` : 'cards/back.svg';
     img.alt = c ? cardText(c) : 'face down';
     img.draggable = false;
-    img.style.left = `${i * CARD_STEP}px`;
+    img.style.left = `${i * step}px`;
     img.style.top = `${(cards.length - 1 - i) * CARD_LIFT}px`;
     img.style.zIndex = String(i + 1);
     container.append(img);
@@ -86,7 +88,7 @@ function renderBetCircle(cents) {
   chipDiscs(cents).reverse().forEach((v, i) => {
     const d = document.createElement('div');
     d.className = `chip-disc chip-${v}`;
-    d.style.top = `${-34 - i * 4}px`;
+    d.style.top = `${-34 - i * 5}px`;
     stack.append(d);
   });
   const tag = document.createElement('div');
@@ -95,9 +97,20 @@ function renderBetCircle(cents) {
   stack.append(tag);
 }
 
+/**
+ * How far apart a hand's cards lie: the full step while every hand fits across the felt, closer
+ * (never under 18 pixels, which still shows a "10" in the corner) when split hands grow long.
+ */
+function handStep(hands) {
+  const room = 960 - hands.length * (HAND_CHROME + CARD_W) - (hands.length - 1) * HAND_GAP;
+  const steps = hands.reduce((s, h) => s + Math.max(0, h.cards.length - 1), 0);
+  return steps ? Math.max(18, Math.min(CARD_STEP, Math.floor(room / steps))) : CARD_STEP;
+}
+
 function renderHands() {
   const box = $('hands');
   box.replaceChildren();
+  const step = handStep(game.hands);
   game.hands.forEach((h, i) => {
     const el = document.createElement('div');
     el.className = `hand${i === game.active && game.phase === 'player' ? ' active' : ''}`;
@@ -110,7 +123,7 @@ function renderHands() {
     total.textContent = String(t);
     const cards = document.createElement('div');
     cards.className = 'cards';
-    cardsElement(cards, h.cards);
+    cardsElement(cards, h.cards, step);
     row.append(total, cards);
     const foot = document.createElement('div');
     foot.className = 'hand-foot';
@@ -127,6 +140,16 @@ function renderHands() {
     el.append(row, foot);
     box.append(el);
   });
+}
+
+/** The line that says what the table waits for. */
+function promptText() {
+  if (game.auto || game.phase === 'dealer') return 'Dealer plays';
+  if (game.phase === 'insurance') return game.insuranceKind === 'evenMoney' ? 'Even money?' : 'Insurance?';
+  if (game.phase === 'player')
+    return game.hands.length > 1 ? `Your move: hand ${game.active + 1} of ${game.hands.length}` : 'Your move';
+  if (game.bet > 0) return 'Press Deal';
+  return game.enabled().size ? 'Place your bet' : 'Out of chips';
 }
 
 function render() {
@@ -154,6 +177,7 @@ function render() {
     $('message-amount').textContent = net > 0 ? `+${money(net)}` : net < 0 ? `-${money(-net)}` : 'Bet returned';
   }
 
+  $('prompt').textContent = promptText();
   const on = game.enabled();
   for (const [name, el] of buttons) el.disabled = !on.has(name);
   publish();
@@ -196,6 +220,7 @@ function publish() {
     insurance: game.insurance ? { bet: dollars(game.insurance.bet), win: dollars(game.insurance.win) } : null,
     message: game.message ? { text: game.message.text, net: dollars(game.message.net) } : null,
     shuffle: game.shuffleNotice,
+    prompt: promptText(),
     shoe: { decks: r.decks, remaining: game.shoe.remaining, cutAt: game.shoe.cutAt, shuffles: game.shoe.shuffles },
     log: game.log.toJSON(),
     faults: game.log.faults(),
