@@ -3,7 +3,8 @@
 // publishes its state as window.table2 after every change.
 //
 // Address: ?rules=WORDS (see rules.mjs), seed=N (the same seed deals the same shoe),
-// balance=N (dollars, default 1000), pace=MS (pause between the dealer's cards, default 450).
+// balance=N (dollars, default 1000), pace=MS (pause between the dealer's cards, default 450),
+// stack=CARDS (dealt first, e.g. "8c,Qd,8h,6s": player, dealer up, player, hole, then on).
 //
 // Every click on the page that presses nothing is logged as a miss: on a disabled button (its
 // click falls through to the panel behind it, see the CSS) with that button's name, elsewhere
@@ -11,7 +12,7 @@
 
 import { Table2Game, BUTTONS, CHIPS } from './game.mjs';
 import { parseRules, feltLines } from './rules.mjs';
-import { cardText, handValue } from './cards.mjs';
+import { cardText, handValue, parseCards } from './cards.mjs';
 import { dollars } from './log.mjs';
 
 const params = new URLSearchParams(location.search);
@@ -37,7 +38,7 @@ const CARD_STEP = 30; // how far each card lies from the one before it, in CSS p
 const CARD_W = 90;
 const CARD_LIFT = 3;
 const HAND_CHROME = 80; // a hand's padding, border, total badge and the gap beside it
-const HAND_GAP = 34; // between split hands, as in the CSS // each card a little higher than the one under it: a fan, not a row
+const handGap = (n) => (n >= 3 ? 14 : 34); // between split hands: closer when there are many // each card a little higher than the one under it: a fan, not a row
 
 const RULE_TEXT = (r) =>
   [
@@ -99,18 +100,19 @@ function renderBetCircle(cents) {
 
 /**
  * How far apart a hand's cards lie: the full step while every hand fits across the felt, closer
- * (never under 18 pixels, which still shows a "10" in the corner) when split hands grow long.
+ * (never under 16 pixels, which still shows a "10" in the corner) when split hands grow long.
  */
 function handStep(hands) {
-  const room = 960 - hands.length * (HAND_CHROME + CARD_W) - (hands.length - 1) * HAND_GAP;
+  const room = 980 - hands.length * (HAND_CHROME + CARD_W) - (hands.length - 1) * handGap(hands.length);
   const steps = hands.reduce((s, h) => s + Math.max(0, h.cards.length - 1), 0);
-  return steps ? Math.max(18, Math.min(CARD_STEP, Math.floor(room / steps))) : CARD_STEP;
+  return steps ? Math.max(16, Math.min(CARD_STEP, Math.floor(room / steps))) : CARD_STEP;
 }
 
 function renderHands() {
   const box = $('hands');
   box.replaceChildren();
   const step = handStep(game.hands);
+  box.style.gap = `${handGap(game.hands.length)}px`;
   game.hands.forEach((h, i) => {
     const el = document.createElement('div');
     el.className = `hand${i === game.active && game.phase === 'player' ? ' active' : ''}`;
@@ -316,6 +318,15 @@ async function start() {
       balance: numberParam('balance', 1000),
       pace: numberParam('pace', 450),
     });
+    // stack=8c,8d,10s,...: cards dealt before the shuffled shoe, in order, for recordings and
+    // tests that need a given hand (a pair to split, a blackjack) without hunting for a seed.
+    if (params.has('stack')) {
+      try {
+        game.shoe.stack(parseCards(params.get('stack')));
+      } catch (e) {
+        throw new Error(`"stack=${params.get('stack')}": ${e.message}.`);
+      }
+    }
   } catch (e) {
     showError(e.message);
     return;
