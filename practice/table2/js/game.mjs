@@ -169,8 +169,8 @@ export class Table2Game {
         double: () => this.onDouble(),
         split: () => this.onSplit(),
         surrender: () => this.onSurrender(),
-        insuranceYes: () => this.onInsurance('insurance'),
-        insuranceNo: () => this.onInsurance('noInsurance'),
+        insuranceYes: () => this.onInsurance('insuranceYes'),
+        insuranceNo: () => this.onInsurance('insuranceNo'),
         evenMoney: () => this.onInsurance('evenMoney'),
       })[name]();
     return true;
@@ -218,7 +218,7 @@ export class Table2Game {
     return { cards, bet, fromSplit, splitAces: false, doubled: false, surrendered: false, acted: false, done: false, outcome: null, win: 0 };
   }
 
-  /** The move the strategy makes for the active hand with what the table offers now. */
+  /** The move the strategy makes for the active hand with what the table offers now: a button's name. */
   advice() {
     const can = { double: this.canDouble(), split: this.canSplit(), surrender: this.canSurrender() };
     return bestPlay(this.activeHand.cards, this.dealer[0], this.rules, can);
@@ -232,7 +232,7 @@ export class Table2Game {
   onInsurance(answer) {
     const evenMoney = this.insuranceKind === 'evenMoney';
     const take = takeInsurance(this.rules, { evenMoney });
-    const advice = evenMoney ? (take ? 'evenMoney' : 'noInsurance') : take ? 'insurance' : 'noInsurance';
+    const advice = take ? (evenMoney ? 'evenMoney' : 'insuranceYes') : 'insuranceNo';
     this.logDecision(answer, advice);
     this.insuranceKind = null;
     const hand = this.hands[0];
@@ -242,7 +242,7 @@ export class Table2Game {
       this.revealAndSettle();
       return;
     }
-    if (answer === 'insurance') {
+    if (answer === 'insuranceYes') {
       const cost = Math.floor(hand.bet / 2);
       this.balance -= cost;
       this.insurance = { bet: cost, win: 0 };

@@ -37,8 +37,9 @@ export class Table2Log {
   }
 
   /**
-   * One decision: `action` is hit, stand, double, split, surrender, insurance, noInsurance or
-   * evenMoney; `advice` is what the strategy does in that spot with the same choices offered.
+   * One decision: `action` is the button pressed (hit, stand, double, split, surrender,
+   * insuranceYes, insuranceNo or evenMoney); `advice` is the button the strategy presses in that
+   * spot with the same buttons enabled.
    */
   decision({ action, advice, hand, cards, dealerUp, offered }) {
     if (!this.current) return;

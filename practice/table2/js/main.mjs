@@ -169,6 +169,9 @@ function render() {
   $('balance').textContent = money(game.balance);
   $('bet').textContent = money(betNow);
   $('shuffle').hidden = !game.shuffleNotice;
+  const onFelt = game.dealer.length + game.hands.reduce((s, h) => s + h.cards.length, 0);
+  const played = Math.max(0, game.shoe.next - onFelt);
+  $('discard-stack').style.height = `${Math.round((52 * played) / game.shoe.size)}px`;
 
   const msg = $('message');
   msg.hidden = !game.message;
