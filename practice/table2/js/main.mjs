@@ -231,11 +231,17 @@ function publish() {
     faults: game.log.faults(),
   };
   // Rectangles are measured when read, so they follow the window's width, zoom and scrolling.
+  // They are in CSS pixels of the page (from its top-left corner, not the window's); `view`
+  // gives the zoom (device pixels per CSS pixel) and the scroll to turn them into screen pixels.
   Object.defineProperty(window.table2, 'buttons', {
     enumerable: true,
     get: () => Object.fromEntries(
       [...buttons].map(([name, el]) => [name, { enabled: on.has(name), label: el.textContent, rect: rectOf(el) }]),
     ),
+  });
+  Object.defineProperty(window.table2, 'view', {
+    enumerable: true,
+    get: () => ({ zoom: window.devicePixelRatio, scrollX: Math.round(scrollX), scrollY: Math.round(scrollY), width: innerWidth, height: innerHeight }),
   });
   Object.defineProperty(window.table2, 'rects', {
     enumerable: true,
