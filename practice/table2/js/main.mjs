@@ -36,9 +36,9 @@ export function money(cents) {
 
 const CARD_STEP = 30; // how far each card lies from the one before it, in CSS pixels
 const CARD_W = 90;
-const CARD_LIFT = 3;
+const CARD_LIFT = 3; // each card a little higher than the one under it: a fan, not a row
 const HAND_CHROME = 80; // a hand's padding, border, total badge and the gap beside it
-const handGap = (n) => (n >= 3 ? 14 : 34); // between split hands: closer when there are many // each card a little higher than the one under it: a fan, not a row
+const handGap = (n) => (n >= 3 ? 14 : 34); // between split hands: closer when there are many
 
 const RULE_TEXT = (r) =>
   [
