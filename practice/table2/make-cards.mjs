@@ -77,7 +77,8 @@ function face(rank, suit) {
   const color = SUITS[suit].color;
   let body = '';
   if (PIPS[rank]) {
-    body = PIPS[rank].map(([x, y]) => pip(suit, x, y, 44, y > 168)).join('');
+    const size = PIPS[rank].length >= 9 ? 38 : 44; // room between the middle column and the sides
+    body = PIPS[rank].map(([x, y]) => pip(suit, x, y, size, y > 168)).join('');
   } else if (rank === 'A') {
     body = pip(suit, W / 2, H / 2, suit === 's' ? 120 : 92);
   } else {
