@@ -133,10 +133,11 @@ function renderHands() {
     bet.className = 'hand-bet';
     bet.textContent = money(h.bet) + (h.doubled ? ' ×2' : '');
     foot.append(bet);
-    if (h.outcome) {
+    const outcome = h.outcome ?? (t > 21 ? 'bust' : null); // a bust shows before the dealer plays
+    if (outcome) {
       const o = document.createElement('span');
-      o.className = `outcome ${h.outcome.replace(' ', '-')}`;
-      o.textContent = h.outcome;
+      o.className = `outcome ${outcome.replace(' ', '-')}`;
+      o.textContent = outcome;
       foot.append(o);
     }
     el.append(row, foot);
