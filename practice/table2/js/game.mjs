@@ -96,7 +96,8 @@ export class Table2Game {
 
   canSurrender() {
     const h = this.activeHand;
-    return this.phase === 'player' && this.rules.surrender && this.hands.length === 1 && h.cards.length === 2 && !h.acted;
+    // Only the first decision of the hand as dealt: two cards and no split.
+    return this.phase === 'player' && this.rules.surrender && this.hands.length === 1 && h.cards.length === 2;
   }
 
   chipAllowed(value) {
@@ -215,7 +216,7 @@ export class Table2Game {
   }
 
   newHand(cards, bet, fromSplit = false) {
-    return { cards, bet, fromSplit, splitAces: false, doubled: false, surrendered: false, acted: false, done: false, outcome: null, win: 0 };
+    return { cards, bet, fromSplit, splitAces: false, doubled: false, surrendered: false, done: false, outcome: null, win: 0 };
   }
 
   /** The move the strategy makes for the active hand with what the table offers now: a button's name. */
@@ -270,7 +271,6 @@ export class Table2Game {
   onHit() {
     this.logDecision('hit', this.advice());
     const h = this.activeHand;
-    h.acted = true;
     h.cards.push(this.shoe.draw());
     if (handValue(h.cards).total >= 21) this.finishHand();
   }
