@@ -216,7 +216,7 @@ export class Table2Game {
   }
 
   newHand(cards, bet, fromSplit = false) {
-    return { cards, bet, fromSplit, splitAces: false, doubled: false, surrendered: false, done: false, outcome: null, win: 0 };
+    return { cards, bet, fromSplit, splitAces: false, doubled: false, surrendered: false, evenMoney: false, done: false, outcome: null, win: 0 };
   }
 
   /** The move the strategy makes for the active hand with what the table offers now: a button's name. */
