@@ -2,6 +2,7 @@
 
 #include "engine/DealerOdds.h"
 
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -70,32 +71,34 @@ DealerGraph::DealerGraph(int up, bool h17) {
             m_states[s].next[v] = static_cast<std::int16_t>(it->second);
         }
     }
+    const int outcomes = static_cast<int>(m_states.size());
+    for (State& state : m_states)
+        for (auto& next : state.next)
+            if (next < 0) next = static_cast<std::int16_t>(outcomes - 1 - next);
 }
 
 DealerDist DealerGraph::Evaluate(const Shoe& shoe) const {
-    DealerDist out{};
     const std::size_t n = m_states.size();
-    thread_local std::vector<double> reach;  // probability of reaching each state
-    reach.assign(n, 0.0);
+    // The reach of each state, then of each outcome (edges to outcome o point at n + o), so the
+    // inner loop has no branch.
+    thread_local std::vector<double> reach;
+    reach.assign(n + kDealerOutcomes, 0.0);
     reach[0] = 1.0;
+    double inverse[kValueCount * 8 + 2];  // 1 / cards left, by the number the dealer has drawn
+    for (int drawn = 0; drawn < static_cast<int>(std::size(inverse)); ++drawn)
+        inverse[drawn] = shoe.total - drawn > 0 ? 1.0 / (shoe.total - drawn) : 0.0;
     for (std::size_t s = 0; s < n; ++s) {
         const double mass = reach[s];
         if (mass == 0.0) continue;
         const State& state = m_states[s];
-        const int left = shoe.total - state.size;
-        if (left <= 0) continue;
-        const double share = mass / left;
+        const double share = mass * inverse[state.size];
         for (int v = 0; v < kValueCount; ++v) {
             const int cards = shoe.count[v] - state.drawn[v];
-            if (cards <= 0) continue;
-            const double p = share * cards;
-            const int next = state.next[v];
-            if (next >= 0)
-                reach[static_cast<std::size_t>(next)] += p;
-            else
-                out[static_cast<std::size_t>(-1 - next)] += p;
+            reach[static_cast<std::size_t>(state.next[v])] += share * (cards > 0 ? cards : 0);
         }
     }
+    DealerDist out{};
+    for (int o = 0; o < kDealerOutcomes; ++o) out[o] = reach[n + static_cast<std::size_t>(o)];
     return out;
 }
 

@@ -38,7 +38,7 @@ private:
     struct State {
         std::array<std::uint8_t, kValueCount> drawn{};  // cards drawn after the up-card
         std::uint8_t size = 0;                          // how many
-        std::array<std::int16_t, kValueCount> next{};   // state index, or -1 - outcome
+        std::array<std::int16_t, kValueCount> next{};   // state index; state count + outcome at the end
     };
     std::vector<State> m_states;  // in order of size, so every edge points forwards
 };

@@ -66,16 +66,30 @@ double UpCardEngine::Split(int pair) {
     // card: its value weighted by that chance (first), and the value of a hand that draws a pair
     // card when no more hands may be made (second).
     constexpr int kMaxDealt = 2 * 4 + 1;
+    constexpr int kExactDealt = 3;
     double notPair[kMaxDealt + 1];
     double stuck[kMaxDealt + 1];
     bool known[kMaxDealt + 1] = {};
-    auto handValues = [&](int k) {
+    auto pairChance = [&](int k) {
+        return pairs - k > 0 && total - k > 0 ? static_cast<double>(pairs - k) / (total - k) : 0.0;
+    };
+    auto handValues = [&](auto&& handValues, int k) -> void {
         if (known[k]) return;
         known[k] = true;
         notPair[k] = 0.0;
         stuck[k] = 0.0;
         const int left = total - k;
-        if (left <= 0 || k - 1 > kMaxExtra) return;
+        if (left <= 0) return;
+        if (k > kExactDealt) {
+            // Reached only after two resplits or more: valued as with kExactDealt pair cards gone,
+            // the chance of a second card other than a pair card taken at its own count. The
+            // difference is below a millionth of a bet.
+            handValues(handValues, kExactDealt);
+            const double q = pairChance(kExactDealt);
+            notPair[k] = q < 1.0 ? notPair[kExactDealt] * (1.0 - pairChance(k)) / (1.0 - q) : 0.0;
+            stuck[k] = stuck[kExactDealt];
+            return;
+        }
         for (int v = 0; v < kValueCount; ++v) {
             if (v == pair || m_base.count[v] <= 0) continue;
             notPair[k] += m_base.count[v] * SplitHand(single.With(v), pair, k - 1);
@@ -83,13 +97,10 @@ double UpCardEngine::Split(int pair) {
         notPair[k] /= left;
         if (pairs - k > 0) stuck[k] = SplitHand(single.With(pair), pair, k - 1);
     };
-    auto pairChance = [&](int k) {
-        return pairs - k > 0 && total - k > 0 ? static_cast<double>(pairs - k) / (total - k) : 0.0;
-    };
     // The value of `pending` hands still to get their second card, `made` hands in all so far.
     auto rest = [&](auto&& self, int k, int made, int pending) -> double {
         if (pending == 0 || k > kMaxDealt) return 0.0;
-        handValues(k);
+        handValues(handValues, k);
         const double q = pairChance(k);
         double value = notPair[k] + (1.0 - q) * self(self, k, made, pending - 1);
         if (q > 0.0) {

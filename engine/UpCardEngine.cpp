@@ -10,6 +10,7 @@ namespace tavrin {
 UpCardEngine::UpCardEngine(const Rules& rules, const Shoe& base, int up)
     : m_rules(rules), m_base(base), m_up(up), m_dealer(DealerGraphFor(up, rules.h17)) {
     m_memo.reserve(4096);
+    m_dealerMemo.reserve(8192);
 }
 
 double UpCardEngine::BlackjackChance(const HandComp& hand, int extraValue, int extra) const {
@@ -35,12 +36,17 @@ double UpCardEngine::BustLoss(const HandComp& hand, double stake, int extraValue
 }
 
 void UpCardEngine::StandParts(const HandComp& hand, int extraValue, int extra, double& win,
-                              double& bj) const {
-    Shoe shoe = m_base;
-    for (int v = 0; v < kValueCount; ++v) shoe.count[v] -= hand.count[v];
-    shoe.count[extraValue] -= extra;
-    shoe.total -= hand.cards + extra;
-    const DealerDist dist = m_dealer.Evaluate(shoe);
+                              double& bj) {
+    const std::uint64_t gone = hand.key + (static_cast<std::uint64_t>(extra) << (6 * extraValue));
+    auto [it, added] = m_dealerMemo.try_emplace(gone);
+    if (added) {
+        Shoe shoe = m_base;
+        for (int v = 0; v < kValueCount; ++v) shoe.count[v] -= hand.count[v];
+        shoe.count[extraValue] -= extra;
+        shoe.total -= hand.cards + extra;
+        it->second = m_dealer.Evaluate(shoe);
+    }
+    const DealerDist& dist = it->second;
     const int total = hand.Total();
     win = dist[kDealerBust];
     for (int d = 17; d <= 21; ++d) {

@@ -76,7 +76,7 @@ private:
     // What a bust hand (`hand`, already over 21) loses: its stake, and under PEEK only when the
     // dealer has no blackjack (the unnormalised values leave that case out).
     double BustLoss(const HandComp& hand, double stake, int extraValue = 0, int extra = 0) const;
-    void StandParts(const HandComp& hand, int extraValue, int extra, double& win, double& bj) const;
+    void StandParts(const HandComp& hand, int extraValue, int extra, double& win, double& bj);
     Node& NodeFor(const HandComp& hand);
     // The play a hand gets when dealt unsplit (stand, hit or double), used after a split too.
     Play SplitHandPlay(const HandComp& hand);
@@ -91,6 +91,9 @@ private:
     int m_up;
     const DealerGraph& m_dealer;
     std::unordered_map<std::uint64_t, Node> m_memo;
+    // The dealer's odds by the cards gone besides the up-card (a split hand with its partners' pair
+    // cards gone meets the same shoe as some unsplit hand, so they share the evaluation).
+    std::unordered_map<std::uint64_t, DealerDist> m_dealerMemo;
     std::unordered_map<std::uint64_t, SplitNode> m_splitMemo[kValueCount][kMaxExtra + 1];
 };
 
