@@ -73,7 +73,7 @@ double UpCardEngine::Split(int pair) {
     auto pairChance = [&](int k) {
         return pairs - k > 0 && total - k > 0 ? static_cast<double>(pairs - k) / (total - k) : 0.0;
     };
-    auto handValues = [&](auto&& handValues, int k) -> void {
+    auto handValues = [&](auto&& self, int k) -> void {
         if (known[k]) return;
         known[k] = true;
         notPair[k] = 0.0;
@@ -83,8 +83,8 @@ double UpCardEngine::Split(int pair) {
         if (k > kExactDealt) {
             // Reached only after two resplits or more: valued as with kExactDealt pair cards gone,
             // the chance of a second card other than a pair card taken at its own count. The
-            // difference is below a millionth of a bet.
-            handValues(handValues, kExactDealt);
+            // difference is a few millionths of a bet.
+            self(self, kExactDealt);
             const double q = pairChance(kExactDealt);
             notPair[k] = q < 1.0 ? notPair[kExactDealt] * (1.0 - pairChance(k)) / (1.0 - q) : 0.0;
             stuck[k] = stuck[kExactDealt];
