@@ -16,9 +16,9 @@ constexpr CountIndex kIllustrious[] = {
     {kHard, 12, k2, 3, Play::kStand, "12 v 2"},   {kHard, 11, kA, 1, Play::kDouble, "11 v A"},
     {kHard, 9, k2, 1, Play::kDouble, "9 v 2"},    {kHard, 10, kA, 4, Play::kDouble, "10 v A"},
     {kHard, 9, k7, 3, Play::kDouble, "9 v 7"},    {kHard, 16, k9, 5, Play::kStand, "16 v 9"},
-    {kHard, 13, k2, -1, Play::kStand, "13 v 2"},  {kHard, 12, k4, 0, Play::kStand, "12 v 4"},
-    {kHard, 12, k5, -2, Play::kStand, "12 v 5"},  {kHard, 12, k6, -1, Play::kStand, "12 v 6"},
-    {kHard, 13, k3, -2, Play::kStand, "13 v 3"},
+    {kHard, 13, k2, -1, Play::kStand, "13 v 2", true},  {kHard, 12, k4, 0, Play::kStand, "12 v 4", true},
+    {kHard, 12, k5, -2, Play::kStand, "12 v 5", true},  {kHard, 12, k6, -1, Play::kStand, "12 v 6", true},
+    {kHard, 13, k3, -2, Play::kStand, "13 v 3", true},
 };
 // Where the H17 tables differ.
 constexpr CountIndex kIllustriousH17[] = {

@@ -167,6 +167,8 @@ ModeAdvice AdviseByMode(const ModeAdviceQuestion& q) {
                 else if (reached && code[0] != 'R') code = code == "S" ? "Rs" : code == "H" ? "Rh" : "R";
             } else if (reached) {
                 code = entry->play == Play::kStand ? "S" : entry->play == Play::kSplit ? "P" : "D";
+            } else if (entry->hitBelow) {
+                code = "H";
             }
         }
     }
