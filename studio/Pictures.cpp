@@ -518,8 +518,8 @@ PictureSet GroupPictures(const std::vector<Frame>& frames, const GroupOptions& o
             std::vector<bool> covered = CoveredColumns(p.field, p.x, p.w, amount);
             PaintCovered(c, covered);
             const std::string cls = p.cls + " " + std::to_string(p.w) + "x" + std::to_string(p.h);
-            // The key holds which columns are covered: equal bytes under other covers are not
-            // one picture by themselves.
+            // The key holds the covered columns too: the same bytes under another cover may
+            // stand for other pixels.
             std::string key = cls;
             for (bool b : covered) key += b ? '1' : '0';
             key += ' ';
