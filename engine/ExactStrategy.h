@@ -82,6 +82,9 @@ private:
     Rules m_rules;
     Shoe m_shoe;
     std::array<std::unique_ptr<UpCardEngine>, kValueCount> m_up;
+    // UnconditionalValues by (up, first, second): the chart and the value off the top ask each
+    // two-card hand once more.
+    std::array<std::optional<PlayValues>, kValueCount * kValueCount * kValueCount> m_twoCard;
 };
 
 }  // namespace tavrin
