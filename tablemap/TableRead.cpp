@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <sstream>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tavrin::tablemap {
 namespace {
 
@@ -76,24 +80,44 @@ Span PlacesIn(const MapRect& r, int ox, int oy, int w, int h, const CExtBitmap& 
     return s;
 }
 
-// Every place in `span` where the matcher matches. The first compared pixel is tested inline
-// before the matcher's own test: most places fail on it, and this is what a whole-window anchor
-// search spends its time on.
+// Every place in `span` where the matcher matches, up to `limit`. Most places fail on the first
+// compared pixel, and a whole-window anchor search spends its time deciding that, so the first
+// pixel is tested first on its own: four places at a time where the processor offers it, each
+// channel against the largest difference the tolerance allows (a bound the full test implies).
 void ScanOne(const CExtBitmap& image, const Prepped& p, const Span& s, std::vector<Found>& out, std::size_t limit) {
     const auto pixels = p.matcher.Pixels();
-    if (pixels.empty() || image.m_pBits == nullptr) return;
+    if (pixels.empty() || image.m_pBits == nullptr || p.matcher.MaxSquared() < 0) return;
     const TemplateMatcher::Pixel first = pixels[0];
     const int maxSq = p.matcher.MaxSquared();
     const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(image.m_nWidth) * 4;
+    auto test = [&](int x, int y) {
+        if (!p.matcher.Test(image, x, y)) return false;
+        out.push_back({p.picture, x, y, static_cast<int>(pixels.size()), MeanSquared(image, p.matcher, x, y)});
+        return out.size() >= limit;
+    };
+#if defined(__SSE2__)
+    const int channel = std::min(255, static_cast<int>(std::sqrt(static_cast<double>(maxSq))));
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(first.b | (first.g << 8) | (first.r << 16)));
+    const __m128i bound = _mm_set1_epi32(static_cast<int>(static_cast<unsigned>(channel) * 0x010101u | 0xFF000000u));
+#endif
     for (int y = s.y0; y <= s.y1; ++y) {
         const std::uint8_t* row = image.m_pBits + (image.m_nHeight - 1 - (y + first.dy)) * stride + first.dx * 4;
-        for (int x = s.x0; x <= s.x1; ++x) {
+        int x = s.x0;
+#if defined(__SSE2__)
+        for (; x + 3 <= s.x1; x += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + static_cast<std::ptrdiff_t>(x) * 4));
+            const __m128i diff = _mm_or_si128(_mm_subs_epu8(v, colour), _mm_subs_epu8(colour, v));
+            const int within = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(diff, bound), _mm_setzero_si128()));
+            if (within == 0) continue;
+            for (int k = 0; k < 4; ++k)
+                if (((within >> (4 * k)) & 0xF) == 0xF && test(x + k, y)) return;
+        }
+#endif
+        for (; x <= s.x1; ++x) {
             const std::uint8_t* q = row + static_cast<std::ptrdiff_t>(x) * 4;
             const int db = first.b - q[0], dg = first.g - q[1], dr = first.r - q[2];
             if (db * db + dg * dg + dr * dr > maxSq) continue;
-            if (!p.matcher.Test(image, x, y)) continue;
-            out.push_back({p.picture, x, y, static_cast<int>(pixels.size()), MeanSquared(image, p.matcher, x, y)});
-            if (out.size() >= limit) return;
+            if (test(x, y)) return;
         }
     }
 }
@@ -218,8 +242,7 @@ std::vector<long long> NumbersOf(std::vector<Found> chars, int gap) {
 
 struct TableReader::Prepared {
     std::vector<Prepped> anchors;                // map.anchors order
-    std::vector<Group> cards;                    // map.cards order: ranks, whole cards, backs
-    std::vector<Group> suits;                    // map.cards order
+    std::vector<Group> cards;                    // map.cards order: ranks, suits, whole cards, backs
     std::vector<Group> numbers;                  // map.numbers order
     std::vector<std::pair<Prepped, Prepped>> buttons;  // enabled, disabled; map.buttons order
     std::vector<Prepped> flags;
@@ -266,18 +289,16 @@ TableReader::TableReader(std::shared_ptr<const TableMap> map) : m_map(std::move(
     const TableMap& m = *m_map;
     for (const Anchor& a : m.anchors) prep->anchors.push_back(Prepare(*m.Picture(a.picture), a.tolerance));
     for (const CardRegion& region : m.cards) {
-        Group cards, suits;
+        Group cards;
         for (const auto& [name, p] : m.pictures) {
             if (p.image.IsEmpty()) continue;
             if (p.kind == PictureKind::Rank || p.kind == PictureKind::Card || p.kind == PictureKind::Back)
                 cards.items.push_back(Prepare(p, region.tolerance));
             else if (p.kind == PictureKind::Suit)
-                suits.items.push_back(Prepare(p, region.suitTolerance));
+                cards.items.push_back(Prepare(p, region.suitTolerance));
         }
         cards.Finish();
-        suits.Finish();
         prep->cards.push_back(std::move(cards));
-        prep->suits.push_back(std::move(suits));
     }
     for (const NumberField& f : m.numbers) {
         Group chars;
@@ -330,9 +351,16 @@ std::vector<Found> TableReader::FindCards(const CExtBitmap& window, int ox, int 
     const std::size_t i = static_cast<std::size_t>(&region - m_map->cards.data());
     const Group& g = m_prep->cards.at(i);
     if (g.items.empty()) return {};
-    std::vector<Found> finds;
+    // One pass finds ranks, suits, whole cards and backs alike; suits are kept apart from the
+    // rest when one find hides another, so a corner keeps both its rank and its suit.
+    std::vector<Found> finds, suits;
     ScanGroup(window, g, PlacesIn(region.rect, ox, oy, g.maxW, g.maxH, window, false), finds);
-    return Suppress(std::move(finds));
+    const auto split = std::partition(finds.begin(), finds.end(), [](const Found& f) { return f.picture->kind != PictureKind::Suit; });
+    suits.assign(split, finds.end());
+    finds.erase(split, finds.end());
+    finds = Suppress(std::move(finds));
+    for (Found& f : Suppress(std::move(suits))) finds.push_back(f);
+    return finds;
 }
 
 std::vector<Found> TableReader::FindChars(const CExtBitmap& window, int ox, int oy, const NumberField& field) const {
@@ -374,10 +402,14 @@ TableRead TableReader::Read(const CExtBitmap& window) const {
 
     for (std::size_t r = 0; r < m.cards.size(); ++r) {
         const CardRegion& region = m.cards[r];
-        const std::vector<Found> finds = FindCards(window, ox, oy, region);
-        const Group& suits = m_prep->suits[r];
+        const std::vector<Found> all = FindCards(window, ox, oy, region);
+        std::vector<Found> finds, suits;
+        for (const Found& f : all) (f.picture->kind == PictureKind::Suit ? suits : finds).push_back(f);
+        const bool mapHasSuits = std::any_of(m.pictures.begin(), m.pictures.end(), [](const auto& p) {
+            return p.second.kind == PictureKind::Suit && !p.second.image.IsEmpty();
+        });
+        std::vector<bool> used(suits.size(), false);
         std::vector<SeenCard> cards;
-        std::vector<Found> suitsUsed;
         for (const Found& f : finds) {
             SeenCard c;
             c.x = f.x;
@@ -389,16 +421,17 @@ TableRead TableReader::Read(const CExtBitmap& window) const {
                 c.card = Card(RankCode(v.substr(0, v.size() - 1)), SuitCode(v.back()));
             } else {
                 c.card = Card(RankCode(f.picture->value), kSuitNone);
-                // The suit beside the rank: the closest suit picture around the map's offset.
-                const Span near{f.x + m.suitOffset.x - m.suitSlack, f.y + m.suitOffset.y - m.suitSlack,
-                                f.x + m.suitOffset.x + m.suitSlack, f.y + m.suitOffset.y + m.suitSlack};
-                std::vector<Found> s;
-                ScanGroup(window, suits, near, s);
-                if (!s.empty()) {
-                    const Found best = Suppress(std::move(s)).front();
-                    c.card.m_nSuit = SuitCode(best.picture->value[0]);
-                    suitsUsed.push_back(best);
-                } else if (!suits.items.empty()) {
+                // The suit beside the rank: the closest suit found around the map's offset.
+                int best = -1;
+                for (std::size_t k = 0; k < suits.size(); ++k) {
+                    const int dx = suits[k].x - (f.x + m.suitOffset.x), dy = suits[k].y - (f.y + m.suitOffset.y);
+                    if (std::abs(dx) > m.suitSlack || std::abs(dy) > m.suitSlack) continue;
+                    if (best < 0 || suits[k].score < suits[static_cast<std::size_t>(best)].score) best = static_cast<int>(k);
+                }
+                if (best >= 0) {
+                    c.card.m_nSuit = SuitCode(suits[static_cast<std::size_t>(best)].picture->value[0]);
+                    used[static_cast<std::size_t>(best)] = true;
+                } else if (mapHasSuits) {
                     doubts.push_back(region.name + ": a " + f.picture->value + " at (" + std::to_string(f.x - ox) + ", " +
                                      std::to_string(f.y - oy) + ") has no suit beside it");
                 }
@@ -407,20 +440,16 @@ TableRead TableReader::Read(const CExtBitmap& window) const {
         }
         // A suit with no rank beside it belongs to a card none of the map's pictures names. Suits
         // inside a whole card or a back are that card's own.
-        if (!suits.items.empty() && !m_prep->cards[r].items.empty()) {
-            std::vector<Found> all;
-            ScanGroup(window, suits, PlacesIn(region.rect, ox, oy, suits.maxW, suits.maxH, window, false), all);
-            for (const Found& s : Suppress(std::move(all))) {
-                const bool used = std::any_of(suitsUsed.begin(), suitsUsed.end(), [&](const Found& u) { return SameThing(u, s); });
-                const bool inCard = std::any_of(finds.begin(), finds.end(), [&](const Found& f) {
-                    return f.picture->kind != PictureKind::Rank && s.x >= f.x && s.y >= f.y &&
-                           s.x < f.x + f.picture->image.m_nWidth && s.y < f.y + f.picture->image.m_nHeight;
-                });
-                if (!used && !inCard) {
-                    doubts.push_back(region.name + ": a card at (" + std::to_string(s.x - ox - m.suitOffset.x) + ", " +
-                                     std::to_string(s.y - oy - m.suitOffset.y) + ") matches no rank picture");
-                    break;
-                }
+        for (std::size_t k = 0; k < suits.size(); ++k) {
+            const Found& s = suits[k];
+            const bool inCard = std::any_of(finds.begin(), finds.end(), [&](const Found& f) {
+                return f.picture->kind != PictureKind::Rank && s.x >= f.x && s.y >= f.y &&
+                       s.x < f.x + f.picture->image.m_nWidth && s.y < f.y + f.picture->image.m_nHeight;
+            });
+            if (!used[k] && !inCard) {
+                doubts.push_back(region.name + ": a card at (" + std::to_string(s.x - ox - m.suitOffset.x) + ", " +
+                                 std::to_string(s.y - oy - m.suitOffset.y) + ") matches no rank picture");
+                break;
             }
         }
         auto byX = [](const SeenCard& a, const SeenCard& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
