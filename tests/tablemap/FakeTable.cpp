@@ -25,8 +25,9 @@ Glyph Pattern(std::uint32_t seed, int w, int h) {
         s = s * 1664525u + 1013904223u;
         g.ink.push_back(((s >> 16) & 3) < 2);  // about half the pixels inked
     }
-    // A frame of ink on the left column and a ground column on the right keeps neighbours apart.
+    // Every column inked somewhere, so that a glyph never falls apart at a blank column.
     for (int y = 0; y < h; ++y) g.ink[static_cast<std::size_t>(y * w)] = (y % 2) == 0;
+    for (int x = 0; x < w; ++x) g.ink[static_cast<std::size_t>((x % h) * w + x)] = true;
     return g;
 }
 

@@ -46,7 +46,7 @@ TEST_F(ReadMapCli, PrintsTheReadAsJson) {
     EXPECT_EQ(r.out,
               R"({"table": "Fake table", "dealer": ["9s", "X"], "hands": [{"cards": ["Ah", "7d"], "total": 18, "bet": 25}], )"
               R"("balance": 1250, "bet": 25, "buttons": {"chip-5": "absent", "deal": "disabled", "double": "absent", )"
-              R"("hit": "enabled", "stand": "enabled"}, "flags": [], "doubtful": null, "origin": [50, 40]})"
+              R"("hit": "enabled", "stand": "enabled"}, "flags": [], "doubtful": null, "origin": [50, 40], "others": {"seat-1": []}})"
               "\n");
 }
 
