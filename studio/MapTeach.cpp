@@ -48,7 +48,7 @@ struct Box {
 std::vector<std::pair<Box, Box>> FindCorners(const CExtBitmap& img, const Box& area) {
     const int w = area.W(), h = area.H();
     if (w <= 0 || h <= 0) return {};
-    std::vector<int> label(static_cast<std::size_t>(w * h), 0);  // 0 unvisited, -1 face, -2 big, >0 mark
+    std::vector<int> label(static_cast<std::size_t>(w * h), 0);  // 0 unvisited, -1 face, >0 mark
     auto at = [&](int x, int y) -> int& { return label[static_cast<std::size_t>((y - area.y0) * w + (x - area.x0))]; };
     std::vector<Box> marks;
     std::vector<std::pair<int, int>> stack;
@@ -61,13 +61,11 @@ std::vector<std::pair<Box, Box>> FindCorners(const CExtBitmap& img, const Box& a
             }
             const int id = static_cast<int>(marks.size()) + 1;
             Box b{x, y, x, y};
-            std::vector<std::pair<int, int>> members;
             stack.assign(1, {x, y});
             at(x, y) = id;
             while (!stack.empty()) {
                 const auto [cx, cy] = stack.back();
                 stack.pop_back();
-                members.push_back({cx, cy});
                 b = {std::min(b.x0, cx), std::min(b.y0, cy), std::max(b.x1, cx), std::max(b.y1, cy)};
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
@@ -81,35 +79,39 @@ std::vector<std::pair<Box, Box>> FindCorners(const CExtBitmap& img, const Box& a
                         stack.push_back({nx, ny});
                     }
             }
-            bool small = b.W() <= 40 && b.H() <= 40 && b.x0 > area.x0 && b.y0 > area.y0 && b.x1 < area.x1 && b.y1 < area.y1;
-            for (int rx = b.x0 - 1; small && rx <= b.x1 + 1; ++rx)
-                small = Light(img.GetPixelColor(rx, b.y0 - 1)) && Light(img.GetPixelColor(rx, b.y1 + 1));
-            for (int ry = b.y0; small && ry <= b.y1; ++ry)
-                small = Light(img.GetPixelColor(b.x0 - 1, ry)) && Light(img.GetPixelColor(b.x1 + 1, ry));
-            if (!small)
-                for (const auto& [mx, my] : members) at(mx, my) = -2;
+            const bool small = b.W() <= 40 && b.H() <= 40 && b.x0 > area.x0 && b.y0 > area.y0 && b.x1 < area.x1 && b.y1 < area.y1;
             marks.push_back(small ? b : Box{0, 0, -1, -1});
         }
-    // Marks side by side or touching are one glyph.
-    std::vector<Box> glyphs;
+    // Marks side by side or touching are one glyph (a "10", a glyph whose strokes do not touch).
+    std::vector<Box> merged;
     for (const Box& m : marks)
-        if (m.x1 >= m.x0) glyphs.push_back(m);
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < glyphs.size() && !merged; ++i)
-            for (std::size_t j = i + 1; j < glyphs.size() && !merged; ++j) {
-                const Box& a = glyphs[i];
-                const Box& b = glyphs[j];
+        if (m.x1 >= m.x0) merged.push_back(m);
+    for (bool again = true; again;) {
+        again = false;
+        for (std::size_t i = 0; i < merged.size() && !again; ++i)
+            for (std::size_t j = i + 1; j < merged.size() && !again; ++j) {
+                const Box& a = merged[i];
+                const Box& b = merged[j];
                 const bool rowsMeet = a.y0 <= b.y1 && b.y0 <= a.y1;
                 const bool colsMeet = a.x0 <= b.x1 && b.x0 <= a.x1;
                 const int gapX = std::max(a.x0, b.x0) - std::min(a.x1, b.x1) - 1;
                 const int gapY = std::max(a.y0, b.y0) - std::min(a.y1, b.y1) - 1;
                 if ((rowsMeet && gapX <= 2) || (colsMeet && gapY <= 0)) {
-                    glyphs[i] = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-                    glyphs.erase(glyphs.begin() + static_cast<std::ptrdiff_t>(j));
-                    merged = true;
+                    merged[i] = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+                    merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(j));
+                    again = true;
                 }
             }
+    }
+    // A glyph is printed on the face: the ring around it is all face.
+    std::vector<Box> glyphs;
+    for (const Box& b : merged) {
+        bool onFace = b.W() <= 40 && b.H() <= 40;
+        for (int rx = b.x0 - 1; onFace && rx <= b.x1 + 1; ++rx)
+            onFace = Light(img.GetPixelColor(rx, b.y0 - 1)) && Light(img.GetPixelColor(rx, b.y1 + 1));
+        for (int ry = b.y0; onFace && ry <= b.y1; ++ry)
+            onFace = Light(img.GetPixelColor(b.x0 - 1, ry)) && Light(img.GetPixelColor(b.x1 + 1, ry));
+        if (onFace) glyphs.push_back(b);
     }
     auto inGlyph = [&](int x, int y) {
         return std::any_of(glyphs.begin(), glyphs.end(), [&](const Box& g) { return x >= g.x0 && x <= g.x1 && y >= g.y0 && y <= g.y1; });

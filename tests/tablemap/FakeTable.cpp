@@ -25,9 +25,11 @@ Glyph Pattern(std::uint32_t seed, int w, int h) {
         s = s * 1664525u + 1013904223u;
         g.ink.push_back(((s >> 16) & 3) < 2);  // about half the pixels inked
     }
-    // Every column inked somewhere, so that a glyph never falls apart at a blank column.
+    // Every column and row inked somewhere, so that a glyph never falls apart at a blank column
+    // or row (as printed glyphs do not); the left column alternates to keep glyphs distinct.
     for (int y = 0; y < h; ++y) g.ink[static_cast<std::size_t>(y * w)] = (y % 2) == 0;
     for (int x = 0; x < w; ++x) g.ink[static_cast<std::size_t>((x % h) * w + x)] = true;
+    for (int y = 1; y < h; y += 2) g.ink[static_cast<std::size_t>(y * w + 1 + (y % (w - 1)))] = true;
     return g;
 }
 
