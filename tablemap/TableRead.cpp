@@ -36,6 +36,11 @@ struct Group {
     std::vector<Prepped> items;
     TemplateChain chain;
     int maxW = 0, maxH = 0;
+    // The first compared pixel of every picture, each distinct one once: no picture matches
+    // where none of them does, so a place is tested only when one does. Empty (no filter) when
+    // the pictures share too few of them for the filter to save anything.
+    std::vector<TemplateMatcher::Pixel> firsts;
+    std::vector<int> firstBounds;
     void Finish() {
         std::stable_sort(items.begin(), items.end(), [](const Prepped& a, const Prepped& b) {
             return a.matcher.Pixels().size() > b.matcher.Pixels().size();
@@ -47,6 +52,21 @@ struct Group {
             maxH = std::max(maxH, p.h);
         }
         chain = TemplateChain(std::move(tests));
+        for (const Prepped& p : items) {
+            if (p.matcher.Pixels().empty()) continue;
+            const TemplateMatcher::Pixel f = p.matcher.Pixels()[0];
+            bool seen = false;
+            for (std::size_t i = 0; i < firsts.size() && !seen; ++i) {
+                const TemplateMatcher::Pixel& o = firsts[i];
+                seen = o.dx == f.dx && o.dy == f.dy && o.b == f.b && o.g == f.g && o.r == f.r;
+                if (seen) firstBounds[i] = std::max(firstBounds[i], p.matcher.MaxSquared());
+            }
+            if (!seen) {
+                firsts.push_back(f);
+                firstBounds.push_back(p.matcher.MaxSquared());
+            }
+        }
+        if (firsts.size() > 6) firsts.clear(), firstBounds.clear();
     }
 };
 
@@ -123,8 +143,23 @@ void ScanOne(const CExtBitmap& image, const Prepped& p, const Span& s, std::vect
 }
 
 void ScanGroup(const CExtBitmap& image, const Group& g, const Span& s, std::vector<Found>& out) {
+    if (image.m_pBits == nullptr || g.items.empty()) return;
+    const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(image.m_nWidth) * 4;
+    // Places are kept inside the image for the largest picture (PlacesIn), so every first pixel
+    // is read straight from its row.
+    auto anyFirst = [&](int x, int y) {
+        if (g.firsts.empty()) return true;
+        for (std::size_t i = 0; i < g.firsts.size(); ++i) {
+            const TemplateMatcher::Pixel& f = g.firsts[i];
+            const std::uint8_t* q = image.m_pBits + (image.m_nHeight - 1 - (y + f.dy)) * stride + (x + f.dx) * 4;
+            const int db = f.b - q[0], dg = f.g - q[1], dr = f.r - q[2];
+            if (db * db + dg * dg + dr * dr <= g.firstBounds[i]) return true;
+        }
+        return false;
+    };
     for (int y = s.y0; y <= s.y1; ++y)
         for (int x = s.x0; x <= s.x1; ++x) {
+            if (!anyFirst(x, y)) continue;
             const int i = g.chain.FirstMatch(image, x, y);
             if (i < 0) continue;
             const Prepped& p = g.items[static_cast<std::size_t>(i)];
@@ -242,7 +277,9 @@ std::vector<long long> NumbersOf(std::vector<Found> chars, int gap) {
 
 struct TableReader::Prepared {
     std::vector<Prepped> anchors;                // map.anchors order
-    std::vector<Group> cards;                    // map.cards order: ranks, suits, whole cards, backs
+    // Ranks, suits, whole cards and backs as each card region tests them; regions with the same
+    // tolerances share one group.
+    std::vector<std::shared_ptr<const Group>> cards;  // map.cards order
     std::vector<Group> numbers;                  // map.numbers order
     std::vector<std::pair<Prepped, Prepped>> buttons;  // enabled, disabled; map.buttons order
     std::vector<Prepped> flags;
@@ -289,6 +326,13 @@ TableReader::TableReader(std::shared_ptr<const TableMap> map) : m_map(std::move(
     const TableMap& m = *m_map;
     for (const Anchor& a : m.anchors) prep->anchors.push_back(Prepare(*m.Picture(a.picture), a.tolerance));
     for (const CardRegion& region : m.cards) {
+        bool shared = false;
+        for (std::size_t r = 0; r < prep->cards.size() && !shared; ++r)
+            if (m.cards[r].tolerance == region.tolerance && m.cards[r].suitTolerance == region.suitTolerance) {
+                prep->cards.push_back(prep->cards[r]);
+                shared = true;
+            }
+        if (shared) continue;
         Group cards;
         for (const auto& [name, p] : m.pictures) {
             if (p.image.IsEmpty()) continue;
@@ -298,7 +342,7 @@ TableReader::TableReader(std::shared_ptr<const TableMap> map) : m_map(std::move(
                 cards.items.push_back(Prepare(p, region.suitTolerance));
         }
         cards.Finish();
-        prep->cards.push_back(std::move(cards));
+        prep->cards.push_back(std::make_shared<const Group>(std::move(cards)));
     }
     for (const NumberField& f : m.numbers) {
         Group chars;
@@ -349,7 +393,7 @@ bool TableReader::Locate(const CExtBitmap& window, int& ox, int& oy, std::string
 
 std::vector<Found> TableReader::FindCards(const CExtBitmap& window, int ox, int oy, const CardRegion& region) const {
     const std::size_t i = static_cast<std::size_t>(&region - m_map->cards.data());
-    const Group& g = m_prep->cards.at(i);
+    const Group& g = *m_prep->cards.at(i);
     if (g.items.empty()) return {};
     // One pass finds ranks, suits, whole cards and backs alike; suits are kept apart from the
     // rest when one find hides another, so a corner keeps both its rank and its suit.
