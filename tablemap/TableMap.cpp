@@ -367,9 +367,11 @@ bool LoadPictures(Reader& r, TableMap& map) {
     for (auto& [name, pic] : map.pictures) {
         const fs::path path = fs::path(map.folder) / pic.file;
         std::error_code ec;
-        if (!fs::exists(path, ec)) continue;  // not taught yet
-        const auto size = fs::file_size(path, ec);
-        if (ec || !fs::is_regular_file(path, ec) || size > kMaxPictureBytes)
+        const fs::file_status status = fs::symlink_status(path, ec);
+        if (!fs::exists(status)) continue;  // not taught yet
+        // A link could lead out of the map's folder, which a relative path alone cannot.
+        const auto size = fs::is_regular_file(status) ? fs::file_size(path, ec) : 0;
+        if (ec || !fs::is_regular_file(status) || size > kMaxPictureBytes)
             return r.Fail("pictures." + name + ".file", path.string() + ": not a regular file of at most 16 MiB");
         BmpImage bmp;
         if (!ReadBmpFile(path, bmp) || bmp.IsEmpty() || !pic.image.Create(bmp.width, bmp.height))

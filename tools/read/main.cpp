@@ -45,7 +45,7 @@ betting, hit, stand, doubleOffered, betAmount, chipIndex, totalWon and newShoe.
              (enabled, disabled or absent), flags and doubtful (null, or why the read cannot
              be trusted, "table not found: ..." among them)
 
-Pictures are uncompressed 24- or 32-bit BMP files of at most 256 MiB.
+Pictures are uncompressed 24- or 32-bit BMP files of at most 256 MiB (with --map, PNG too).
 
 Exit status: 0 after a read, whether or not the table was recognised; 2 with a one-line message
 on standard error for a bad argument, a pack or map that is refused, or a file that is not a
