@@ -26,7 +26,7 @@ const TYPES = {
 };
 
 // Served folders and files; node_modules, tests and the renderer's sources stay private.
-const PUBLIC = /^(index\.html|favicon\.ico|layout\.json|js\/[\w.-]+\.mjs|css\/[\w.-]+\.css|skins\/[\w-]+\/[\w.-]+\.(png|bmp|json))$/;
+const PUBLIC = /^(index\.html|favicon\.ico|layout\.json|js\/[\w.-]+\.mjs|css\/[\w.-]+\.css|skins\/[\w-]+\/[\w.-]+\.(png|bmp|json)|table2\/(index\.html|[\w-]+\.(css|svg)|js\/[\w.-]+\.mjs|cards\/[\w-]+\.svg))$/;
 
 /**
  * Maps a request URL path to a file inside `root`, or null when it is not one the page may read.
@@ -41,7 +41,7 @@ export function resolveRequest(root, urlPath) {
   }
   if (decoded.includes('\0') || decoded.includes('\\')) return null;
   let rel = decoded.replace(/^\/+/, '');
-  if (rel === '') rel = 'index.html';
+  if (rel === '' || rel.endsWith('/')) rel += 'index.html';
   if (!PUBLIC.test(rel) || rel.split('/').some((part) => part === '..' || part === '.' || part === '')) return null;
   const full = path.resolve(root, rel);
   if (!full.startsWith(root + path.sep)) return null;
@@ -56,6 +56,13 @@ export function createServer(root = ROOT) {
       res.end(req.method === 'HEAD' ? undefined : text);
     };
     if (req.method !== 'GET' && req.method !== 'HEAD') return send(405, 'method not allowed\n');
+    // The second table's pages load their files relative to /table2/, so the bare folder name
+    // is sent there with its query.
+    const [pathPart, query] = (req.url ?? '/').split(/\?(.*)/s);
+    if (pathPart === '/table2') {
+      res.writeHead(301, { Location: `/table2/${query ? `?${query}` : ''}` });
+      return res.end();
+    }
     const file = resolveRequest(realRoot, req.url ?? '/');
     if (!file) return send(404, 'not found\n');
     fs.realpath(file, (err, real) => {
