@@ -10,6 +10,7 @@
 
 #include "practice/render/Json.h"
 #include "studio/Frames.h"
+#include "studio/Pictures.h"
 #include "vision/BmpFile.h"
 
 namespace tavrin::studio {
@@ -218,6 +219,30 @@ BmpImage CutToBmp(const Cut& c) {
     return b;
 }
 
+// Whether a learnt picture still has a shape: its compared pixels are not all one colour (a
+// picture that compares only a card's face would match any face).
+bool HasShape(const Built& t) {
+    int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < t.masked.size(); ++i) {
+        if (t.masked[i]) continue;
+        for (int c = 0; c < 3; ++c) {
+            lo[c] = std::min<int>(lo[c], t.picture.bgr[i * 3 + static_cast<std::size_t>(c)]);
+            hi[c] = std::max<int>(hi[c], t.picture.bgr[i * 3 + static_cast<std::size_t>(c)]);
+        }
+    }
+    return hi[0] - lo[0] > kShapeDistance || hi[1] - lo[1] > kShapeDistance || hi[2] - lo[2] > kShapeDistance;
+}
+
+// A picture's tolerance: room beyond its own samples, for the small shifts in how a browser
+// draws a glyph or a card at another place (anti-aliasing), up to three margins, but always short
+// of halfway to the nearest picture of another name.
+double MapTolerance(double own, double rival) {
+    double t = own + 3 * kMargin;
+    if (rival >= 0) t = std::min(t, (own + rival) / 2);
+    t = std::floor(t * 10.0) / 10.0;
+    return std::max(t, std::ceil(own * 10.0 + 1e-9) / 10.0);
+}
+
 // A picture name the map can hold, made from what it shows.
 std::string CharWord(const std::string& v) {
     if (v == "$") return "dollar";
@@ -276,10 +301,15 @@ MapCutSet CutMapPictures(std::shared_ptr<const TableMap> map, const std::vector<
         }
         for (const tablemap::NumberField& n : map->numbers) {
             const auto chars = FindChars(f.image, WindowBox(n.rect, ox, oy, f.image));
+            if (chars.empty()) continue;
+            const Box area = WindowBox(n.rect, ox, oy, f.image);
             for (std::size_t i = 0; i < chars.size(); ++i) {
+                // A pixel of ground around the character, where the field has it: the reader
+                // searches characters wholly inside the field.
                 const Box& b = chars[i];
-                const int x = b.x0 - 1, y = b.y0 - 1;
-                AddCut(set, "char", n.font, n.font, CutOut(f.image, x, y, b.W() + 2, b.H() + 2),
+                const int x = std::max(b.x0 - 1, area.x0), y = std::max(b.y0 - 1, area.y0);
+                const int x1 = std::min(b.x1 + 1, area.x1), y1 = std::min(b.y1 + 1, area.y1);
+                AddCut(set, "char", n.font, n.font, CutOut(f.image, x, y, x1 - x + 1, y1 - y + 1),
                        {f.path, n.name, static_cast<int>(chars.size() - 1 - i), x, y});
             }
         }
@@ -438,13 +468,11 @@ bool LearnMap(const std::string& mapPath, const MapCutSet& set, const std::vecto
         }
         if (g.name == "nothing" || g.name == "absent" || g.name == "not-shown") continue;
         const std::string field = (g.part == "button" || g.part == "flag") ? g.seen[0].field : "";
-        auto it = std::find_if(learnt.begin(), learnt.end(), [&](const Learnt& l) {
-            return l.part == g.part && l.name == g.name && l.font == g.font && l.field == field && l.w == g.cut.w && l.h == g.cut.h;
-        });
-        if (it == learnt.end()) {
-            learnt.push_back({g.part, g.name, g.font, field, g.cut.w, g.cut.h, {}});
-            it = learnt.end() - 1;
-        }
+        // One picture per group: groups of one name differ by more than a picture may vary (a red
+        // and a black 9, a digit drawn at another subpixel place), and their samples together
+        // would leave only the card's face to compare.
+        learnt.push_back({g.part, g.name, g.font, field, g.cut.w, g.cut.h, {}});
+        const auto it = learnt.end() - 1;
         for (const MapSeen& s : g.seen) {
             Cut c = CutOut(byPath[s.frame]->image, s.x, s.y, g.cut.w, g.cut.h);
             if (CutDistance(c, g.cut) > kMapGroupDistance * 2) {
@@ -478,8 +506,13 @@ bool LearnMap(const std::string& mapPath, const MapCutSet& set, const std::vecto
         double own = 0;
         for (const Cut& c : l.samples) own = std::max(own, Distance(built, c));
         double rival = -1;
+        if (!HasShape(built)) {
+            out.notes.push_back(l.part + " " + l.name + " (" + std::to_string(l.w) + "x" + std::to_string(l.h) +
+                                "): its samples vary too much to leave a shape; not learnt");
+            continue;
+        }
         for (const Learnt& o : learnt) {
-            if (&o == &l || o.part != l.part || o.w != l.w || o.h != l.h) continue;
+            if (o.name == l.name || o.part != l.part || o.w != l.w || o.h != l.h) continue;
             for (const Cut& c : o.samples) {
                 const double d = Distance(built, c);
                 if (rival < 0 || d < rival) rival = d;
@@ -499,7 +532,7 @@ bool LearnMap(const std::string& mapPath, const MapCutSet& set, const std::vecto
         pic.name = base;
         pic.file = "pictures/" + base + ".bmp";
         pic.key = key;
-        pic.tolerance = SuggestTolerance(own, rival);
+        pic.tolerance = MapTolerance(own, rival);
         if (l.part == "rank") pic.kind = tablemap::PictureKind::Rank, pic.value = l.name;
         if (l.part == "suit") pic.kind = tablemap::PictureKind::Suit, pic.value = l.name;
         if (l.part == "char") pic.kind = tablemap::PictureKind::Char, pic.value = l.name, pic.font = l.font;

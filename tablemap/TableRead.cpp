@@ -191,6 +191,30 @@ std::vector<Found> Suppress(std::vector<Found> finds) {
     return kept;
 }
 
+// How far from the card's left edge an index corner's suit may lie.
+constexpr int kCornerReach = 12;
+
+// A pixel of a card's face: light and nearly grey (white or cream cards).
+bool Light(const CExtBitmap& image, int x, int y) {
+    const COLORREF c = image.GetPixelColor(x, y);
+    const int r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
+    return std::min({r, g, b}) >= 180 && std::max({r, g, b}) - std::min({r, g, b}) <= 50;
+}
+
+// Whether, going left from (x, y), the light face of a card ends within `reach` pixels at an
+// edge: something not light that runs on above and below (the card's border, the felt, the card
+// beneath), not a pip or a glyph beside it.
+bool EdgeToTheLeft(const CExtBitmap& image, int x, int y, int reach) {
+    for (int k = 1; k <= reach; ++k) {
+        if (Light(image, x - k, y)) continue;
+        int dark = 0;
+        for (int dy = -8; dy <= 8; ++dy)
+            if (!Light(image, x - k, y + dy) || !Light(image, x - k - 1, y + dy)) ++dark;
+        return dark >= 14;
+    }
+    return false;
+}
+
 int RankCode(const std::string& v) {
     if (v == "J") return kRankJack;
     if (v == "Q") return kRankQueen;
@@ -490,7 +514,8 @@ TableRead TableReader::Read(const CExtBitmap& window) const {
                 return f.picture->kind != PictureKind::Rank && s.x >= f.x && s.y >= f.y &&
                        s.x < f.x + f.picture->image.m_nWidth && s.y < f.y + f.picture->image.m_nHeight;
             });
-            if (!used[k] && !inCard) {
+            // A corner's suit lies near the card's left edge; a body pip of the same size does not.
+            if (!used[k] && !inCard && EdgeToTheLeft(window, s.x, s.y + s.picture->image.m_nHeight / 2, kCornerReach)) {
                 doubts.push_back(region.name + ": a card at (" + std::to_string(s.x - ox - m.suitOffset.x) + ", " +
                                  std::to_string(s.y - oy - m.suitOffset.y) + ") matches no rank picture");
                 break;
