@@ -622,6 +622,11 @@ TableRead ReadTable(const CExtBitmap& window, std::shared_ptr<const TableMap> ma
     return TableReader(std::move(map)).Read(window);
 }
 
+TableRead ReadTable(const CExtBitmap& window, const TableMap& map) {
+    // The reader lives only for this call, so it may borrow the map.
+    return TableReader(std::shared_ptr<const TableMap>(&map, [](const TableMap*) {})).Read(window);
+}
+
 std::string TableReadToJson(const TableRead& r) {
     std::ostringstream j;
     j << "{\"table\": " << Quote(r.table) << ", \"dealer\": " << CardsJson(r.dealer) << ", \"hands\": [";

@@ -86,8 +86,10 @@ private:
     std::shared_ptr<const Prepared> m_prep;
 };
 
-// The whole read in one call: a reader made for this map and thrown away.
+// The whole read in one call: a reader made for this map and thrown away (a caller that reads
+// often keeps a TableReader, which prepares the pictures once).
 TableRead ReadTable(const CExtBitmap& window, std::shared_ptr<const TableMap> map);
+TableRead ReadTable(const CExtBitmap& window, const TableMap& map);
 
 // The read as JSON: table, dealer, hands (cards, total, bet), balance, bet, buttons, flags,
 // doubtful; amounts in currency units, cards as "Ah", "10s", "X" (face down), "7?" (no suit).

@@ -66,6 +66,10 @@ TEST_F(TableMapTest, LoadsTheFakeMapWithItsPictures) {
     EXPECT_TRUE(map.TitleMatches("My Fake Blackjack - Browser"));
     EXPECT_FALSE(map.TitleMatches("Fake table - Editor"));
     EXPECT_FALSE(map.TitleMatches("Something else"));
+    // A read straight from a map the caller holds.
+    testing::FakeScene scene;
+    scene.dealer = {"Qh"};
+    EXPECT_EQ(Names(ReadTable(testing::DrawFakeTable(scene), map).dealer), (std::vector<std::string>{"Qh"}));
     // What learning writes reads back the same.
     TableMap again;
     ASSERT_TRUE(ParseTableMap(TableMapToJson(map), s_dir.string(), true, again, error)) << error;
