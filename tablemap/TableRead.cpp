@@ -100,14 +100,25 @@ Span PlacesIn(const MapRect& r, int ox, int oy, int w, int h, const CExtBitmap& 
     return s;
 }
 
-// Every place in `span` where the matcher matches, up to `limit`. Most places fail on the first
-// compared pixel, and a whole-window anchor search spends its time deciding that, so the first
-// pixel is tested first on its own: four places at a time where the processor offers it, each
-// channel against the largest difference the tolerance allows (a bound the full test implies).
+// Every place in `span` where the matcher matches, up to `limit`. Most places fail on one pixel,
+// and a whole-window anchor search spends its time deciding that, so one pixel is tested first on
+// its own: four places at a time where the processor offers it, each channel against the largest
+// difference the tolerance allows (a bound the full test implies).
 void ScanOne(const CExtBitmap& image, const Prepped& p, const Span& s, std::vector<Found>& out, std::size_t limit) {
     const auto pixels = p.matcher.Pixels();
     if (pixels.empty() || image.m_pBits == nullptr || p.matcher.MaxSquared() < 0) return;
-    const TemplateMatcher::Pixel first = pixels[0];
+    // The pixel tested first is the one least like the picture's first pixel: a picture's ground
+    // is often the page's own colour (a title on a dark header, on a dark page), its ink rarely is.
+    TemplateMatcher::Pixel first = pixels[0];
+    int farthest = -1;
+    for (const TemplateMatcher::Pixel& q : pixels) {
+        const int d = (q.b - pixels[0].b) * (q.b - pixels[0].b) + (q.g - pixels[0].g) * (q.g - pixels[0].g) +
+                      (q.r - pixels[0].r) * (q.r - pixels[0].r);
+        if (d > farthest) {
+            farthest = d;
+            first = q;
+        }
+    }
     const int maxSq = p.matcher.MaxSquared();
     const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(image.m_nWidth) * 4;
     auto test = [&](int x, int y) {

@@ -1,8 +1,11 @@
 // A mapped table's read on a 1150 x 1000 window capture (the fake table of the tests, in play:
 // dealer and split player hands, a neighbour's cards, numbers, buttons and a flag), in ms per
 // read: with the map prepared once, as the program reads, and with the map loaded from its file
-// first, as one run of tavrin-read --map does after decoding the capture.
+// first, as one run of tavrin-read --map does after decoding the capture. With
+// TAVRIN_BENCH_MAP=MAP.json and TAVRIN_BENCH_SHOT=SHOT.bmp set, also the read of that capture with
+// that map (a real page's, say).
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +16,7 @@
 #include "tablemap/TableMap.h"
 #include "tablemap/TableRead.h"
 #include "tests/tablemap/FakeTable.h"
+#include "vision/BmpFile.h"
 
 namespace {
 
@@ -71,5 +75,24 @@ void BM_LoadMapAndRead(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadMapAndRead)->Unit(benchmark::kMillisecond);
+
+void BM_ReadGivenCapture(benchmark::State& state) {
+    const char* mapPath = std::getenv("TAVRIN_BENCH_MAP");
+    const char* shotPath = std::getenv("TAVRIN_BENCH_SHOT");
+    if (!mapPath || !shotPath) {
+        state.SkipWithError("set TAVRIN_BENCH_MAP and TAVRIN_BENCH_SHOT to read a capture of your own");
+        return;
+    }
+    auto map = std::make_shared<tablemap::TableMap>();
+    std::string error;
+    BmpImage bmp;
+    CExtBitmap image;
+    if (!tablemap::LoadTableMap(mapPath, *map, error)) return state.SkipWithError(error.c_str());
+    if (!ReadBmpFile(shotPath, bmp) || !image.Create(bmp.width, bmp.height)) return state.SkipWithError("the capture is not a readable BMP");
+    std::copy(bmp.pixels.begin(), bmp.pixels.end(), image.MutableBits());
+    const tablemap::TableReader reader(map);
+    for (auto _ : state) benchmark::DoNotOptimize(reader.Read(image).hands.size());
+}
+BENCHMARK(BM_ReadGivenCapture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
