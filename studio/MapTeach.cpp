@@ -104,14 +104,18 @@ std::vector<std::pair<Box, Box>> FindCorners(const CExtBitmap& img, const Box& a
                 }
             }
     }
-    // A glyph is printed on the face: the ring around it is all face.
+    // A glyph is printed on the face: two pixels of face around it to the left, above and to the
+    // right, one below (where a corner's suit may follow closely). The holes of a light digit on
+    // a dark label have a ring of light stroke, but no second one.
     std::vector<Box> glyphs;
     for (const Box& b : merged) {
         bool onFace = b.W() <= 40 && b.H() <= 40;
-        for (int rx = b.x0 - 1; onFace && rx <= b.x1 + 1; ++rx)
-            onFace = Light(img.GetPixelColor(rx, b.y0 - 1)) && Light(img.GetPixelColor(rx, b.y1 + 1));
+        for (int rx = b.x0 - 2; onFace && rx <= b.x1 + 2; ++rx)
+            onFace = Light(img.GetPixelColor(rx, b.y0 - 1)) && Light(img.GetPixelColor(rx, b.y0 - 2)) &&
+                     Light(img.GetPixelColor(rx, b.y1 + 1));
         for (int ry = b.y0; onFace && ry <= b.y1; ++ry)
-            onFace = Light(img.GetPixelColor(b.x0 - 1, ry)) && Light(img.GetPixelColor(b.x1 + 1, ry));
+            onFace = Light(img.GetPixelColor(b.x0 - 1, ry)) && Light(img.GetPixelColor(b.x0 - 2, ry)) &&
+                     Light(img.GetPixelColor(b.x1 + 1, ry)) && Light(img.GetPixelColor(b.x1 + 2, ry));
         if (onFace) glyphs.push_back(b);
     }
     auto inGlyph = [&](int x, int y) {
