@@ -500,6 +500,11 @@ bool LearnMap(const std::string& mapPath, const MapCutSet& set, const std::vecto
         std::nth_element(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(xs.size() / 2), xs.end());
         std::nth_element(ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(ys.size() / 2), ys.end());
         map.suitOffset = {xs[xs.size() / 2], ys[ys.size() / 2]};
+        // Glyphs of different ranks start at different places: the suit is looked for as far
+        // around the offset as the corners showed it, and a little further.
+        int spread = 0;
+        for (const auto& p : suitOffsets) spread = std::max({spread, std::abs(p.x - map.suitOffset.x), std::abs(p.y - map.suitOffset.y)});
+        map.suitSlack = std::min(20, spread + 2);
     }
 
     // Each name's picture, its mask and its tolerance (kept short of the nearest other name).
