@@ -202,8 +202,6 @@ std::vector<Found> Suppress(std::vector<Found> finds) {
     return kept;
 }
 
-// How far from the card's left edge an index corner's suit may lie.
-constexpr int kCornerReach = 12;
 
 // A pixel of a card's face: light and nearly grey (white or cream cards).
 bool Light(const CExtBitmap& image, int x, int y) {
@@ -225,6 +223,10 @@ bool EdgeToTheLeft(const CExtBitmap& image, int x, int y, int reach) {
     }
     return false;
 }
+
+// How far from its card's left edge an index corner's rank or suit may lie: twice its width,
+// and never less than 12 pixels.
+int CornerReach(const Found& f) { return std::max(12, 2 * f.picture->image.m_nWidth); }
 
 int RankCode(const std::string& v) {
     if (v == "J") return kRankJack;
@@ -483,7 +485,14 @@ TableRead TableReader::Read(const CExtBitmap& window) const {
         const CardRegion& region = m.cards[r];
         const std::vector<Found> all = FindCards(window, ox, oy, region);
         std::vector<Found> finds, suits;
-        for (const Found& f : all) (f.picture->kind == PictureKind::Suit ? suits : finds).push_back(f);
+        // An index corner lies near its card's left edge. A rank picture found elsewhere is part of
+        // a card's face: the turned index in a whole card's far corner (a 9 upside down reads as a
+        // 6), or a face's ornament.
+        for (const Found& f : all) {
+            if (f.picture->kind == PictureKind::Suit) suits.push_back(f);
+            else if (f.picture->kind != PictureKind::Rank || EdgeToTheLeft(window, f.x, f.y + f.picture->image.m_nHeight / 2, CornerReach(f)))
+                finds.push_back(f);
+        }
         const bool mapHasSuits = std::any_of(m.pictures.begin(), m.pictures.end(), [](const auto& p) {
             return p.second.kind == PictureKind::Suit && !p.second.image.IsEmpty();
         });
@@ -526,7 +535,7 @@ TableRead TableReader::Read(const CExtBitmap& window) const {
                        s.x < f.x + f.picture->image.m_nWidth && s.y < f.y + f.picture->image.m_nHeight;
             });
             // A corner's suit lies near the card's left edge; a body pip of the same size does not.
-            if (!used[k] && !inCard && EdgeToTheLeft(window, s.x, s.y + s.picture->image.m_nHeight / 2, kCornerReach)) {
+            if (!used[k] && !inCard && EdgeToTheLeft(window, s.x, s.y + s.picture->image.m_nHeight / 2, CornerReach(s))) {
                 doubts.push_back(region.name + ": a card at (" + std::to_string(s.x - ox - m.suitOffset.x) + ", " +
                                  std::to_string(s.y - oy - m.suitOffset.y) + ") matches no rank picture");
                 break;
