@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/Rules.h"
 #include "practice/render/Json.h"
 #include "vision/BmpFile.h"
 
@@ -113,15 +114,6 @@ bool IsRank(const std::string& v) {
     return ranks.count(v) != 0;
 }
 bool IsSuit(const std::string& v) { return v == "d" || v == "h" || v == "s" || v == "c"; }
-
-// The rules are words of letters, digits, ':' and '.' ("6D H17 DAS 3:2"). Their meaning is the
-// rules parser's; a map only has to carry them intact.
-bool RulesShapeOk(const std::string& rules) {
-    if (rules.size() > 200) return false;
-    return std::all_of(rules.begin(), rules.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '.' || c == ' ';
-    });
-}
 
 bool ParsePictures(Reader& r, const JsonValue& v, TableMap& map) {
     if (v.IsNull()) return true;
@@ -526,11 +518,14 @@ bool ParseTableMap(std::string_view json, const std::string& folder, bool loadPi
         return fail();
     }
     if (!r.String(root["rules"], "rules", out.rules)) return fail();
-    // The rules parser (engine) takes these words once it is part of the build; until then only
-    // their shape is checked.
-    if (!RulesShapeOk(out.rules)) {
-        r.Fail("rules", "must be words of letters, digits, ':' and '.' (as 6D H17 DAS 3:2)");
-        return fail();
+    // The words must mean one rule set: the engine's parser names the first word it cannot take.
+    // The map keeps the words as written; advice parses them again where it needs them.
+    {
+        std::string why;
+        if (out.rules.size() > 200 || !ParseRules(out.rules, &why)) {
+            r.Fail("rules", why.empty() ? "must be at most 200 characters of rules words" : why);
+            return fail();
+        }
     }
     COLORREF key = kDefaultKey;
     if (root.Has("key")) {

@@ -118,8 +118,8 @@ struct Anchor {
 struct TableMap {
     int format = kMapFormat;
     std::string name;
-    // The rules as words ("6D H17 DAS 3:2 PEEK"); checked for shape only here, parsed by the
-    // engine's rules parser where advice needs them.
+    // The rules as words ("6D H17 DAS 3:2 PEEK"), as written: the loader refuses words the
+    // engine's rules parser does not take, and advice parses them again where it needs them.
     std::string rules;
     std::vector<std::string> titles, notTitles;  // window-title patterns, '*' any text
     std::vector<Anchor> anchors;

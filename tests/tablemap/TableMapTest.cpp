@@ -97,6 +97,8 @@ TEST_F(TableMapTest, RefusesBadMapsNamingThePlace) {
         {"\"balance\": {", "\"win\": {", "the map needs the balance"},
         {"\"rect\": [300, 60, 360, 120]", "\"rect\": [800, 60, 360, 120]", "outside the table"},
         {"\"rules\": \"6D S17 DAS 3:2 PEEK\"", "\"rules\": \"6D; rm -rf\"", "rules"},
+        {"\"rules\": \"6D S17 DAS 3:2 PEEK\"", "\"rules\": \"6D S17 H17\"", "H17"},
+        {"\"rules\": \"6D S17 DAS 3:2 PEEK\"", "\"rules\": \"6D S17 DAS 7:5\"", "7:5"},
         {"\"split\": \"side-by-side\", \"handGap\": 100", "\"split\": \"side-by-side\"", "handGap"},
     };
     for (const Case& c : cases) {
