@@ -338,6 +338,13 @@ bool PipeWireStream::WaitForCursor(Point position, std::chrono::steady_clock::ti
     return WaitNudging(deadline, kNudgeAfter, [&] { return cursor_ && cursor_->position == position && cursor_->at >= seenAt; });
 }
 
+std::optional<PipeWireStream::CursorReport> PipeWireStream::WaitForCursorReport(
+    std::chrono::steady_clock::time_point seenAt, std::chrono::steady_clock::time_point deadline) {
+    if (!WaitNudging(deadline, kNudgeAfter, [&] { return cursor_ && cursor_->at >= seenAt; })) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    return cursor_;
+}
+
 bool PipeWireStream::CopyFrame(const Rect& rect, ScreenImage& out) const {
     out = ScreenImage{};
     const int width = rect.Width(), height = rect.Height();

@@ -83,6 +83,10 @@ public:
         std::chrono::steady_clock::time_point at;
     };
     std::optional<CursorReport> Cursor() const;
+    // Waits until the producer reports its pointer anywhere, seen at `seenAt` or later, at most
+    // until `deadline` (an owner's-thread wait, like the others); that report, or none.
+    std::optional<CursorReport> WaitForCursorReport(std::chrono::steady_clock::time_point seenAt,
+                                                    std::chrono::steady_clock::time_point deadline);
     // The time the loop spent taking the newest frame out of its buffer, in microseconds.
     std::uint32_t FrameCopyMicros() const { return frameMicros_.load(std::memory_order_relaxed); }
     // "BGRx 1280x720 MemFd" once the format is agreed; empty before. Why the stream stopped, if it did.
