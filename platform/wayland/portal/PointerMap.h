@@ -41,6 +41,8 @@ public:
     // portal's units; none until found.
     const std::optional<PortalPosition>& origin() const { return origin_; }
     void SetOrigin(PortalPosition origin) { origin_ = origin; }
+    // Forgets the window's place (it may have moved): it is found again before the next use.
+    void ClearOrigin() { origin_.reset(); }
 
     // The portal's position for the picture pixel `pixel`, at `scale` picture pixels per unit
     // (1 where not known); none while the window's place is not known.

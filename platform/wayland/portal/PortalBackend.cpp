@@ -34,9 +34,11 @@ constexpr auto kAnswerRepaint = std::chrono::milliseconds(50);
 constexpr std::size_t kRecentMoves = 64;
 // A shared window is found on the screen by moving the pointer and reading where the window's
 // stream reports it; each probe waits this long for the report.
-constexpr auto kProbeWait = std::chrono::milliseconds(400);
+constexpr auto kProbeWait = std::chrono::milliseconds(600);
 // A pointer placed in a shared window is confirmed by the window's report of it, within this.
-constexpr auto kPlaceWait = std::chrono::milliseconds(600);
+constexpr auto kPlaceWait = std::chrono::milliseconds(1200);
+// How long one report is waited for before the pointer is moved aside and back to ask again.
+constexpr auto kReportWait = std::chrono::milliseconds(250);
 
 // Why a window is asked for where the desktop offers one, for the log and Diagnostics.
 const char* kWhyWindow =
@@ -104,7 +106,10 @@ public:
             Stop();
             return false;
         }
-        if (!pipewire_.Open(fd, picture_.nodeId, cursorMetadata_, error)) {
+        // A window shared apart is KDE's, whose stamps are not when a buffer was made (PipeWireStream::Timing).
+        const auto timing = map_.kind() == PointerMap::Kind::ThroughScreen ? PipeWireStream::Timing::Arrival
+                                                                          : PipeWireStream::Timing::ProducerStamps;
+        if (!pipewire_.Open(fd, picture_.nodeId, cursorMetadata_, error, timing)) {
             Stop();
             return false;
         }
@@ -119,6 +124,7 @@ public:
         warmedUp_ = false;
         inputSent_ = false;
         placed_ = false;
+        placedAt_.reset();
         lastMove_.reset();
         recentMoves_.clear();
         started_ = true;
@@ -220,6 +226,7 @@ public:
         }
         NoteMove(pixel);
         placed_ = true;
+        placedAt_ = pixel;
         inputSent_ = true;
         return true;
     }
@@ -250,11 +257,14 @@ public:
             if (!report) return std::nullopt;
             return report->position;
         }
+        // Ours is where the last move that succeeded left it: the probes that look for a shared
+        // window, and a move that was not confirmed, do not count as where auto-play put it.
         const PipeWireStream::CursorReport& last = recentMoves_.back();
-        if (!report || report->at < last.at) return last.position;
+        const Point ours = placedAt_.value_or(last.position);
+        if (!report || report->at < last.at) return ours;
         for (const PipeWireStream::CursorReport& move : recentMoves_)
             if (std::abs(move.position.x - report->position.x) <= 1 && std::abs(move.position.y - report->position.y) <= 1)
-                return last.position;
+                return ours;
         return report->position;
     }
 
@@ -300,7 +310,7 @@ public:
         char scale[32];
         std::snprintf(scale, sizeof scale, "%g", out.scale);
         facts.push_back({"output scale",
-                         std::string(scale) + " (stream " + SizeText(stream_.size) + ", picture " +
+                         std::string(scale) + " (stream " + SizeText(picture_.size) + ", picture " +
                              SizeText(out.size) + ")",
                          out.scaleKnown && std::fabs(out.scale - 1.0) > 1e-9});
         facts.push_back({"pointer control",
@@ -352,25 +362,40 @@ private:
     }
 
     // Through the screen: puts the pointer on the window's pixel and confirms it by the window's
-    // own report of the pointer. A window that moved since is found again from that report; a
-    // window not under the pointer (covered, minimised, or gone to another screen) gives no
-    // report, and the pointer counts as not placed.
+    // own report of the pointer there. KDE's reports can come late (a frame made before the motion
+    // may arrive after it) and may be dropped while the compositor is busy, so a report elsewhere
+    // proves nothing: a pointer not confirmed is sent again once the window was looked for anew
+    // (it may have moved), and then counts as not placed (no press follows). A window not under the
+    // pointer (minimised, or off the screen) is never confirmed.
     bool PlaceInWindow(Point pixel, std::string& error) {
         if (!cursorMetadata_) {
             error = "The desktop reports no pointer in the shared window: its place is not known";
             return false;
         }
-        if (!map_.origin() && !FindWindow(error)) return false;
+        // Twice at most: where the window was last found, and where it is found again.
         for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!map_.origin() && !FindWindow(error)) return false;
             const std::optional<PortalPosition> at = map_.ToPortal(pixel, OutputScale());
+            if (!at) return false;
             const auto sent = std::chrono::steady_clock::now();
-            if (!at || !session_.MovePointer(map_.node(), at->x, at->y, error)) return Refused(error);
-            const std::optional<PipeWireStream::CursorReport> seen =
-                pipewire_.WaitForCursorReport(sent, sent + kPlaceWait);
-            if (!seen) break;
-            if (seen->position == pixel) return true;
-            map_.SetOrigin(PointerMap::OriginFrom(*at, seen->position, OutputScale()));
-            LogInfo(LogCategory::Platform, "portal: the shared window moved; " + MappingText());
+            // A busy compositor drops the report of a motion; a report comes only when the
+            // pointer moves again, so a report not come in time is asked for by a motion one
+            // pixel aside and back.
+            const double aside = pixel.x + 1 < pipewire_.FrameSize().width ? 1.0 : -1.0;
+            bool shown = false, refused = false;
+            for (auto round = sent; !shown && round < sent + kPlaceWait; round = std::chrono::steady_clock::now()) {
+                refused = (round != sent &&
+                           !session_.MovePointer(map_.node(), at->x + aside / OutputScale(), at->y, error)) ||
+                          !session_.MovePointer(map_.node(), at->x, at->y, error);
+                if (refused) break;
+                shown = pipewire_.WaitForCursor(pixel, round, std::min(round + kReportWait, sent + kPlaceWait));
+            }
+            if (shown) return true;
+            if (refused) {
+                map_.ClearOrigin();
+                return Refused(error);
+            }
+            map_.ClearOrigin();
         }
         error = "The pointer did not show on the shared window at " + PositionText(pixel.x, pixel.y);
         return false;
@@ -378,12 +403,21 @@ private:
 
     // Finds the window on the screen stream: the pointer goes to a few places across the screen
     // until the window's stream reports it; the window's place is where it was sent less where
-    // the window saw it.
+    // the window saw it. A report that names a place of our earlier moves is a late one of a
+    // frame made before the probe, and is passed over.
     bool FindWindow(std::string& error) {
         const Size screen = stream_.size.width > 0 && stream_.size.height > 0 ? stream_.size : Size{1280, 720};
         for (int i = 0; i < 9; ++i) {
             const int cell = (i + 4) % 9;  // the middle first, where a browser most often lies
-            const PortalPosition probe{screen.width * (1 + 2 * (cell % 3)) / 6.0, screen.height * (1 + 2 * (cell / 3)) / 6.0};
+            const PortalPosition probe{std::floor(screen.width * (1 + 2 * (cell % 3)) / 6.0),
+                                       std::floor(screen.height * (1 + 2 * (cell / 3)) / 6.0)};
+            const std::optional<PipeWireStream::CursorReport> before = pipewire_.Cursor();
+            auto fresh = [&](Point seen) {
+                if (before && seen == before->position) return false;
+                for (const PipeWireStream::CursorReport& move : recentMoves_)
+                    if (move.position == seen) return false;
+                return true;
+            };
             const auto sent = std::chrono::steady_clock::now();
             if (!session_.MovePointer(map_.node(), probe.x, probe.y, error)) return Refused(error);
             if (!warmedUp_) {
@@ -392,9 +426,12 @@ private:
                 warmedUp_ = true;
                 if (!session_.MovePointer(map_.node(), probe.x, probe.y, error)) return Refused(error);
             }
-            const std::optional<PipeWireStream::CursorReport> seen = pipewire_.WaitForCursorReport(sent, sent + kProbeWait);
+            const std::optional<PipeWireStream::CursorReport> seen =
+                pipewire_.WaitForCursorReport(sent, sent + kProbeWait, fresh);
             if (!seen) continue;
             map_.SetOrigin(PointerMap::OriginFrom(probe, seen->position, OutputScale()));
+            recentMoves_.clear();
+            NoteMove(seen->position);
             LogInfo(LogCategory::Platform, "portal: found the shared window on the screen; " + MappingText());
             return true;
         }
@@ -480,6 +517,7 @@ private:
     bool warmedUp_ = false;
     bool inputSent_ = false;  // pointer events sent since the last Renew
     std::optional<Point> lastMove_;
+    std::optional<Point> placedAt_;  // where the last move that succeeded put the pointer
     // Our latest pointer moves, oldest first, in output pixels.
     std::vector<PipeWireStream::CursorReport> recentMoves_;
     std::uint32_t captureMicros_ = 0;
