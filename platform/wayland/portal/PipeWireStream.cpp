@@ -342,8 +342,10 @@ bool PipeWireStream::WaitForCursor(Point position, std::chrono::steady_clock::ti
 std::optional<PipeWireStream::CursorReport> PipeWireStream::WaitForCursorReport(
     std::chrono::steady_clock::time_point seenAt, std::chrono::steady_clock::time_point deadline,
     const std::function<bool(Point)>& wanted) {
-    if (!WaitNudging(deadline, kNudgeAfter, [&] { return cursor_ && cursor_->at >= seenAt && wanted(cursor_->position); }))
-        return std::nullopt;
+    const bool seen = WaitNudging(deadline, kNudgeAfter, [&] {
+        return cursor_ && cursor_->at >= seenAt && wanted(cursor_->position);
+    });
+    if (!seen) return std::nullopt;
     std::lock_guard lock(mutex_);
     return cursor_;
 }

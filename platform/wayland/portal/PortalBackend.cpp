@@ -106,7 +106,8 @@ public:
             Stop();
             return false;
         }
-        // A window shared apart is KDE's, whose stamps are not when a buffer was made (PipeWireStream::Timing).
+        // A window shared apart is KDE's, whose stamps are not when a buffer was made
+        // (PipeWireStream::Timing).
         const auto timing = map_.kind() == PointerMap::Kind::ThroughScreen ? PipeWireStream::Timing::Arrival
                                                                           : PipeWireStream::Timing::ProducerStamps;
         if (!pipewire_.Open(fd, picture_.nodeId, cursorMetadata_, error, timing)) {
@@ -303,7 +304,8 @@ public:
         facts.push_back({"pointer seen", (offer.cursorModes & 4) ? "yes: the stream reports the user's pointer"
                                                                  : "no: the portal reports no pointer position",
                          false});
-        if (offer.sourceTypes & kSourceWindow) facts.push_back({"shared", std::string("a window: ") + kWhyWindow, false});
+        if (offer.sourceTypes & kSourceWindow)
+            facts.push_back({"shared", std::string("a window: ") + kWhyWindow, false});
         if (!started_) return facts;
         facts.push_back({"pointer mapping", MappingText(), false});
         const OutputInfo out = Output();
@@ -440,7 +442,8 @@ private:
     }
 
     std::string SharedText() const {
-        return picture_.sourceType == kSourceWindow ? "a window" : picture_.sourceType == kSourceMonitor ? "a screen" : "a stream";
+        if (picture_.sourceType == kSourceWindow) return "a window";
+        return picture_.sourceType == kSourceMonitor ? "a screen" : "a stream";
     }
 
     std::string MappingText() const {
