@@ -169,3 +169,6 @@ source "$ROOT/scripts/lib-sway.sh"
 
 # start_mutter_portal: a headless mutter behind the real desktop portal for the Wayland tests.
 source "$ROOT/scripts/lib-mutter.sh"
+
+# start_kwin_portal: a headless kwin behind KDE's portal backend and the real desktop portal.
+source "$ROOT/scripts/lib-kwin.sh"

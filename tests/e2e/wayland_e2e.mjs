@@ -21,6 +21,14 @@
 //   portal backend, and the page's log is kept in DIR/hands.json. `--shot` is then the
 //   tavrin-portal-shot program.
 //
+// kwin_portal: a headless kwin at 1920x1080 with PipeWire, KDE's own portal backend and the real
+//   desktop portal (scripts/lib-kwin.sh), the practice table in Chromium with
+//   --ozone-platform=wayland and the program with --autoplay beside it. KDE shares a window in a
+//   screen-cast session apart from the remote-desktop one: the browser's window is approved ahead
+//   with a restore token, as KDE's chooser stores one, so no dialog shows; the pointer reaches
+//   the window through the screen. Judged as on mutter, with `tavrin --check` naming the portal
+//   backend; the page's log is kept in DIR/hands.json.
+//
 // Exits 77 (skipped) while the program or the test clients are not built, the program has no
 // --autoplay, or the desktop's programs are not installed. Prints "N passed, N failed" at the end.
 
@@ -32,6 +40,7 @@ import { CHROMIUM } from './lib/browser.mjs';
 import { ROOT, DEFAULT_SETTINGS, sleep, waitFor, encodePng } from './lib/session.mjs';
 import { startSway, views, launchWaylandBrowser, captureOutput, floatPatternWindow, programHasOption } from './lib/wayland.mjs';
 import { startMutterPortal, mutterPortalMissing } from './lib/mutter.mjs';
+import { startKwinPortal, kwinPortalMissing } from './lib/kwin.mjs';
 
 const SKIP = 77;
 const args = Object.fromEntries(
@@ -45,7 +54,7 @@ const shot = path.resolve(args.shot ?? path.join(ROOT, 'build/bin/tavrin-wlroots
 const artifacts = path.resolve(args.out ?? path.join(os.tmpdir(), name));
 const log = (...a) => console.log(`[${name}]`, ...a);
 
-if (desktop !== 'sway' && desktop !== 'mutter_portal') {
+if (!['sway', 'mutter_portal', 'kwin_portal'].includes(desktop)) {
   console.error(`unknown desktop ${desktop}`);
   process.exit(2);
 }
@@ -61,6 +70,10 @@ if (!programHasOption(program, '--autoplay')) {
 }
 if (desktop === 'mutter_portal' && mutterPortalMissing()) {
   console.log(`SKIP: ${mutterPortalMissing()}`);
+  process.exit(SKIP);
+}
+if (desktop === 'kwin_portal' && kwinPortalMissing()) {
+  console.log(`SKIP: ${kwinPortalMissing()}`);
   process.exit(SKIP);
 }
 if (desktop === 'sway' && spawnSync('sh', ['-c', 'command -v sway && command -v swaymsg']).status !== 0) {
@@ -242,17 +255,43 @@ async function caseMutterPortal(run) {
   checkNamesBackend(env, 'mutter', 'portal', 90000);
 }
 
+async function caseKwinPortal(run) {
+  // 1920x1080: room for the browser showing the whole game and, beside it, the program's window
+  // (kwin places it where it overlaps least).
+  const kwin = await startKwinPortal({ size: '1920x1080' });
+  run.kwin = kwin;
+
+  const { listen } = await import(path.join(ROOT, 'practice/server.mjs'));
+  run.server = await listen(0);
+  run.browser = await launchWaylandBrowser(kwin, `${run.server.url}?hands=12&seed=20261212&result=1600&badge=3000`,
+    ['--window-size=1300,1040']);
+  const { page } = run.browser;
+  await page.waitForFunction(() => window.practice?.ready === true, null, { timeout: 20000 });
+
+  const stateHome = path.join(artifacts, 'state');
+  fs.rmSync(stateHome, { recursive: true, force: true }); // the log of this run only
+  // The browser's window, approved as KDE's chooser would approve it: the program's window token.
+  await kwin.seedWindowToken('chrom', path.join(stateHome, 'tavrin', 'portal-restore-token-window'));
+  const env = { ...kwin.env, XDG_STATE_HOME: stateHome };
+  run.program = startProgram(env, ['--autoplay']);
+  await playsTenHandsByThePlan(page, stateHome);
+  // Diagnostics beside the table on the same desktop: its own sessions, on the token the
+  // program's start renewed.
+  checkNamesBackend(env, 'kwin', 'portal', 90000);
+}
+
 fs.mkdirSync(artifacts, { recursive: true });
 const run = {};
 let failed = null;
 try {
   if (desktop === 'mutter_portal') await caseMutterPortal(run);
+  else if (desktop === 'kwin_portal') await caseKwinPortal(run);
   else await caseSway(run);
 } catch (e) {
   failed = e;
-  if (run.sway || run.mutter) {
+  if (run.sway || run.mutter || run.kwin) {
     try {
-      fs.writeFileSync(path.join(artifacts, 'failure.png'), encodePng(captureOutput(run.sway ?? run.mutter, shot)));
+      fs.writeFileSync(path.join(artifacts, 'failure.png'), encodePng(captureOutput(run.sway ?? run.mutter ?? run.kwin, shot)));
     } catch (e2) {
       log(`no picture of the output: ${e2.message}`);
     }
@@ -273,6 +312,10 @@ try {
     // The portal's side of the run, for a failure's post-mortem.
     for (const part of ['forwarding-portal', 'portal', 'mutter']) fs.writeFileSync(path.join(artifacts, `${part}.log`), run.mutter.log(part));
     await run.mutter.stop();
+  }
+  if (run.kwin) {
+    for (const part of ['portal-kde', 'portal', 'kwin']) fs.writeFileSync(path.join(artifacts, `${part}.log`), run.kwin.log(part));
+    await run.kwin.stop();
   }
 }
 if (failed) {

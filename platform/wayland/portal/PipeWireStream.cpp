@@ -38,10 +38,11 @@ struct PipeWireStream::Listener {
 
 PipeWireStream::~PipeWireStream() { Close(); }
 
-bool PipeWireStream::Open(int fd, std::uint32_t nodeId, bool wantCursor, std::string& error) {
+bool PipeWireStream::Open(int fd, std::uint32_t nodeId, bool wantCursor, std::string& error, Timing timing) {
     Close();
     InitPipeWireOnce();
     wantCursor_ = wantCursor;
+    timing_ = timing;
     loop_ = pw_thread_loop_new("tavrin-capture", nullptr);
     if (!loop_) {
         close(fd);
@@ -205,7 +206,7 @@ void PipeWireStream::OnProcess() {
     // the producer holds a frame back, by far more.
     auto madeAt = started;
     auto* header = static_cast<spa_meta_header*>(spa_buffer_find_meta_data(buffer, SPA_META_Header, sizeof(spa_meta_header)));
-    if (header && header->pts > 0) {
+    if (header && header->pts > 0 && timing_ == Timing::ProducerStamps) {
         const auto stamped = std::chrono::steady_clock::time_point(
             std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::nanoseconds(header->pts)));
         if (stamped <= started) madeAt = stamped;
@@ -336,6 +337,17 @@ std::optional<std::chrono::steady_clock::time_point> PipeWireStream::WaitForChan
 bool PipeWireStream::WaitForCursor(Point position, std::chrono::steady_clock::time_point seenAt,
                                    std::chrono::steady_clock::time_point deadline) {
     return WaitNudging(deadline, kNudgeAfter, [&] { return cursor_ && cursor_->position == position && cursor_->at >= seenAt; });
+}
+
+std::optional<PipeWireStream::CursorReport> PipeWireStream::WaitForCursorReport(
+    std::chrono::steady_clock::time_point seenAt, std::chrono::steady_clock::time_point deadline,
+    const std::function<bool(Point)>& wanted) {
+    const bool seen = WaitNudging(deadline, kNudgeAfter, [&] {
+        return cursor_ && cursor_->at >= seenAt && wanted(cursor_->position);
+    });
+    if (!seen) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    return cursor_;
 }
 
 bool PipeWireStream::CopyFrame(const Rect& rect, ScreenImage& out) const {

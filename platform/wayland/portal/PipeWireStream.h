@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -37,10 +38,17 @@ public:
     PipeWireStream(const PipeWireStream&) = delete;
     PipeWireStream& operator=(const PipeWireStream&) = delete;
 
+    // When a buffer counts as made: the producer's time stamp (mutter's is the monotonic clock,
+    // and it tells a frame held back from a fresh one), or its arrival here, for a producer whose
+    // stamps are not when it made the buffer (KDE's window streams carry the time of the
+    // screen's last presentation: seen 0.1 to 2.4 s before the buffer arrived).
+    enum class Timing { ProducerStamps, Arrival };
+
     // Connects to the PipeWire remote behind `fd` (taken over: closed on every path) and to the
     // stream `nodeId`. `wantCursor` asks for the producer's cursor metadata. False with `error`
     // set when PipeWire refuses; frames then never come.
-    bool Open(int fd, std::uint32_t nodeId, bool wantCursor, std::string& error);
+    bool Open(int fd, std::uint32_t nodeId, bool wantCursor, std::string& error,
+              Timing timing = Timing::ProducerStamps);
     void Close();
 
     // Waits until a frame has arrived or the stream failed, at most until `deadline`, asking the
@@ -83,6 +91,12 @@ public:
         std::chrono::steady_clock::time_point at;
     };
     std::optional<CursorReport> Cursor() const;
+    // Waits until the producer reports its pointer seen at `seenAt` or later where `wanted`
+    // says, at most until `deadline` (an owner's-thread wait, like the others); that report, or
+    // none. `wanted` runs under the stream's lock: it must not call back into the stream.
+    std::optional<CursorReport> WaitForCursorReport(std::chrono::steady_clock::time_point seenAt,
+                                                    std::chrono::steady_clock::time_point deadline,
+                                                    const std::function<bool(Point)>& wanted);
     // The time the loop spent taking the newest frame out of its buffer, in microseconds.
     std::uint32_t FrameCopyMicros() const { return frameMicros_.load(std::memory_order_relaxed); }
     // "BGRx 1280x720 MemFd" once the format is agreed; empty before. Why the stream stopped, if it did.
@@ -109,6 +123,7 @@ private:
     pw_stream* stream_ = nullptr;
     Listener* listener_ = nullptr;
     bool wantCursor_ = false;
+    Timing timing_ = Timing::ProducerStamps;
 
     mutable std::mutex mutex_;
     std::condition_variable arrived_;  // a frame came or the stream failed

@@ -1,8 +1,11 @@
 #pragma once
 // The Wayland backend for desktops that offer the ScreenCast and RemoteDesktop portals (GNOME,
-// KDE Plasma): pictures of one monitor from PipeWire, pointer input through the portal. The user
-// allows it in the desktop's own dialog at Start; where the portal lets the permission persist,
-// the restore token is kept so the next start asks no more.
+// KDE Plasma): pictures of one window (where the desktop offers windows: the browser's, so that
+// nothing else is read and clicks are checked against it) or of one monitor, from PipeWire, and
+// pointer input through the portal (PointerMap says how positions are sent). The user allows it
+// in the desktop's own dialog at Start; where the portal lets the permission persist, the restore
+// token is kept so the next start asks no more (a window shared in a screen-cast session of its
+// own keeps its token beside the other, WindowRestoreTokenPath).
 
 #include <memory>
 #include <string>

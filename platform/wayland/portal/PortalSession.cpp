@@ -15,7 +15,6 @@ constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kScreenCast = "org.freedesktop.portal.ScreenCast";
 constexpr const char* kRemoteDesktop = "org.freedesktop.portal.RemoteDesktop";
 constexpr int kCallTimeoutMs = 5000;
-constexpr std::uint32_t kSourceMonitor = 1;
 constexpr std::uint32_t kDevicePointer = 2;
 constexpr std::uint32_t kCursorHidden = 1;
 constexpr std::uint32_t kCursorMetadata = 4;
@@ -219,6 +218,92 @@ bool PortalSession::Request(const char* interface, const char* method, const std
     return true;
 }
 
+bool PortalSession::CreateSession(const char* interface, std::chrono::steady_clock::time_point deadline,
+                                 std::string& error) {
+    Response response;
+    const std::string token = NextToken();
+    GVariantBuilder opts;
+    g_variant_builder_init(&opts, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&opts, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
+    g_variant_builder_add(&opts, "{sv}", "session_handle_token", g_variant_new_string(NextToken().c_str()));
+    if (!Request(interface, "CreateSession", token, g_variant_new("(a{sv})", &opts), deadline, response, error))
+        return false;
+    // A string in the portals of today, an object path in some: either names the session.
+    GVariant* handle = response.results ? g_variant_lookup_value(response.results, "session_handle", nullptr) : nullptr;
+    if (handle && (g_variant_is_of_type(handle, G_VARIANT_TYPE_STRING) ||
+                   g_variant_is_of_type(handle, G_VARIANT_TYPE_OBJECT_PATH)))
+        sessionHandle_ = g_variant_get_string(handle, nullptr);
+    if (handle) g_variant_unref(handle);
+    if (sessionHandle_.empty() || !g_variant_is_object_path(sessionHandle_.c_str())) {
+        sessionHandle_.clear();
+        error = "The desktop portal made no session";
+        return false;
+    }
+    closedByDesktop_ = false;
+    ContextScope scope(context_);
+    closedSubscription_ = g_dbus_connection_signal_subscribe(
+        bus_, kPortalName, "org.freedesktop.portal.Session", "Closed", sessionHandle_.c_str(), nullptr,
+        G_DBUS_SIGNAL_FLAGS_NONE,
+        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*, gpointer self) {
+            static_cast<PortalSession*>(self)->closedByDesktop_ = true;
+        },
+        this, nullptr);
+    return true;
+}
+
+bool PortalSession::SelectSources(const PortalStartOptions& options, bool persist,
+                                  std::chrono::steady_clock::time_point deadline, std::string& error) {
+    // Only source types the portal offers: it refuses the request for any other.
+    std::uint32_t types = options.sourceTypes;
+    if (offer_.sourceTypes != 0 && (types & offer_.sourceTypes) != 0) types &= offer_.sourceTypes;
+    Response response;
+    return SessionRequest(
+        kScreenCast, "SelectSources", false,
+        [&](GVariantBuilder* opts) {
+            g_variant_builder_add(opts, "{sv}", "types", g_variant_new_uint32(types));
+            g_variant_builder_add(opts, "{sv}", "multiple", g_variant_new_boolean(FALSE));
+            const std::uint32_t mode = options.cursorMetadata ? kCursorMetadata : kCursorHidden;
+            if (offer_.screenCastVersion >= 2 && (offer_.cursorModes & mode) != 0)
+                g_variant_builder_add(opts, "{sv}", "cursor_mode", g_variant_new_uint32(mode));
+            if (!persist) return;
+            g_variant_builder_add(opts, "{sv}", "persist_mode", g_variant_new_uint32(kPersistUntilRevoked));
+            if (!options.restoreToken.empty())
+                g_variant_builder_add(opts, "{sv}", "restore_token", g_variant_new_string(options.restoreToken.c_str()));
+        },
+        deadline, response, error);
+}
+
+bool PortalSession::ReadStarted(const Response& response, PortalStream& stream, std::string& error) {
+    GVariantIter* streams = nullptr;
+    bool haveStream = false;
+    if (response.results && g_variant_lookup(response.results, "streams", "a(ua{sv})", &streams)) {
+        std::uint32_t node = 0;
+        GVariant* properties = nullptr;
+        // The last stream is the one the desktop started last.
+        while (g_variant_iter_next(streams, "(u@a{sv})", &node, &properties)) {
+            stream.nodeId = node;
+            gint32 w = 0, h = 0, x = 0, y = 0;
+            stream.size = g_variant_lookup(properties, "size", "(ii)", &w, &h) ? Size{w, h} : Size{};
+            stream.position.reset();
+            if (g_variant_lookup(properties, "position", "(ii)", &x, &y)) stream.position = Point{x, y};
+            std::uint32_t type = 0;
+            stream.sourceType = g_variant_lookup(properties, "source_type", "u", &type) ? type : 0;
+            g_variant_unref(properties);
+            haveStream = true;
+        }
+        g_variant_iter_free(streams);
+    }
+    if (!haveStream) {
+        Close();
+        error = "The desktop shared no screen";
+        return false;
+    }
+    const gchar* restore = nullptr;
+    if (response.results && g_variant_lookup(response.results, "restore_token", "&s", &restore))
+        stream.restoreToken = restore;
+    return true;
+}
+
 bool PortalSession::Start(const PortalStartOptions& options, std::chrono::steady_clock::time_point deadline,
                           PortalStream& stream, std::string& error) {
     stream = PortalStream{};
@@ -236,39 +321,7 @@ bool PortalSession::Start(const PortalStartOptions& options, std::chrono::steady
         return false;
     }
     Close();
-
-    {
-        Response response;
-        const std::string token = NextToken();
-        GVariantBuilder opts;
-        g_variant_builder_init(&opts, G_VARIANT_TYPE_VARDICT);
-        g_variant_builder_add(&opts, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
-        g_variant_builder_add(&opts, "{sv}", "session_handle_token", g_variant_new_string(NextToken().c_str()));
-        if (!Request(kRemoteDesktop, "CreateSession", token, g_variant_new("(a{sv})", &opts), deadline, response,
-                     error))
-            return false;
-        // A string in the portals of today, an object path in some: either names the session.
-        GVariant* handle =
-            response.results ? g_variant_lookup_value(response.results, "session_handle", nullptr) : nullptr;
-        if (handle && (g_variant_is_of_type(handle, G_VARIANT_TYPE_STRING) ||
-                       g_variant_is_of_type(handle, G_VARIANT_TYPE_OBJECT_PATH)))
-            sessionHandle_ = g_variant_get_string(handle, nullptr);
-        if (handle) g_variant_unref(handle);
-        if (sessionHandle_.empty() || !g_variant_is_object_path(sessionHandle_.c_str())) {
-            sessionHandle_.clear();
-            error = "The desktop portal made no session";
-            return false;
-        }
-        closedByDesktop_ = false;
-        ContextScope scope(context_);
-        closedSubscription_ = g_dbus_connection_signal_subscribe(
-            bus_, kPortalName, "org.freedesktop.portal.Session", "Closed", sessionHandle_.c_str(), nullptr,
-            G_DBUS_SIGNAL_FLAGS_NONE,
-            [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*, gpointer self) {
-                static_cast<PortalSession*>(self)->closedByDesktop_ = true;
-            },
-            this, nullptr);
-    }
+    if (!CreateSession(kRemoteDesktop, deadline, error)) return false;
 
     // Persisting belongs to the remote-desktop request from its version 2 on; before that the
     // portal refuses a remote-desktop session that asks for it.
@@ -285,19 +338,7 @@ bool PortalSession::Start(const PortalStartOptions& options, std::chrono::steady
         },
         deadline, devicesChosen, error);
     if (!devicesAsked) return false;
-    Response sourcesChosen;
-    const bool sourcesAsked = SessionRequest(
-        kScreenCast, "SelectSources", false,
-        [&](GVariantBuilder* opts) {
-            g_variant_builder_add(opts, "{sv}", "types", g_variant_new_uint32(kSourceMonitor));
-            g_variant_builder_add(opts, "{sv}", "multiple", g_variant_new_boolean(FALSE));
-            // Only a mode the portal offers: it refuses the request for any other.
-            const std::uint32_t mode = options.cursorMetadata ? kCursorMetadata : kCursorHidden;
-            if (offer_.screenCastVersion >= 2 && (offer_.cursorModes & mode) != 0)
-                g_variant_builder_add(opts, "{sv}", "cursor_mode", g_variant_new_uint32(mode));
-        },
-        deadline, sourcesChosen, error);
-    if (!sourcesAsked) return false;
+    if (!SelectSources(options, false, deadline, error)) return false;
     Response response;
     if (!SessionRequest(kRemoteDesktop, "Start", true, nullptr, deadline, response, error)) return false;
     std::uint32_t devices = 0;
@@ -305,29 +346,24 @@ bool PortalSession::Start(const PortalStartOptions& options, std::chrono::steady
     // Without the pointer (the user unticked control in the dialog) the screen is still shared:
     // the caller decides what reading alone is worth.
     stream.devices = devices;
-    GVariantIter* streams = nullptr;
-    bool haveStream = false;
-    if (response.results && g_variant_lookup(response.results, "streams", "a(ua{sv})", &streams)) {
-        std::uint32_t node = 0;
-        GVariant* properties = nullptr;
-        if (g_variant_iter_next(streams, "(u@a{sv})", &node, &properties)) {
-            stream.nodeId = node;
-            gint32 w = 0, h = 0;
-            if (g_variant_lookup(properties, "size", "(ii)", &w, &h)) stream.size = Size{w, h};
-            g_variant_unref(properties);
-            haveStream = true;
-        }
-        g_variant_iter_free(streams);
-    }
-    if (!haveStream) {
-        Close();
-        error = "The desktop shared no screen";
+    return ReadStarted(response, stream, error);
+}
+
+bool PortalSession::StartScreenCast(const PortalStartOptions& options, std::chrono::steady_clock::time_point deadline,
+                                    PortalStream& stream, std::string& error) {
+    stream = PortalStream{};
+    if (!bus_ && !Connect(error)) return false;
+    if (offer_.screenCastVersion == 0) {
+        error = "The desktop portal offers no screen cast";
         return false;
     }
-    const gchar* restore = nullptr;
-    if (response.results && g_variant_lookup(response.results, "restore_token", "&s", &restore))
-        stream.restoreToken = restore;
-    return true;
+    Close();
+    if (!CreateSession(kScreenCast, deadline, error)) return false;
+    // The screen-cast request persists from its version 4 on.
+    if (!SelectSources(options, options.persist && offer_.screenCastVersion >= 4, deadline, error)) return false;
+    Response response;
+    if (!SessionRequest(kScreenCast, "Start", true, nullptr, deadline, response, error)) return false;
+    return ReadStarted(response, stream, error);
 }
 
 int PortalSession::OpenPipeWireRemote(std::string& error) {

@@ -2,7 +2,9 @@
 // The conversation with the desktop portal (org.freedesktop.portal.Desktop on the session bus),
 // spoken over GDBus: one RemoteDesktop session with the pointer as its only device and a
 // ScreenCast source selection on the same session, started together so the desktop shows one
-// dialog, then the PipeWire remote and pointer events on that session.
+// dialog, then the PipeWire remote and pointer events on that session. A desktop whose
+// remote-desktop session shares only screens (KDE Plasma) is asked for a window in a ScreenCast
+// session of its own (StartScreenCast): one PortalSession object per portal session.
 //
 // Every portal request follows the Request/Response pattern: the caller picks the handle_token,
 // so it knows the request's object path and subscribes to its Response signal before the call;
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/Geometry.h"
@@ -36,15 +39,21 @@ struct PortalOffer {
     std::uint32_t deviceTypes = 0;      // 1 keyboard, 2 pointer, 4 touchscreen
 };
 
+inline constexpr std::uint32_t kSourceMonitor = 1;
+inline constexpr std::uint32_t kSourceWindow = 2;
+
 struct PortalStartOptions {
     bool cursorMetadata = false;  // cursor_mode metadata (4); hidden (1) otherwise
     bool persist = false;         // ask the permission to persist (persist_mode 2) and give the token
     std::string restoreToken;     // the last session's token; empty for none
+    std::uint32_t sourceTypes = kSourceMonitor;  // what the user is asked to share
 };
 
 struct PortalStream {
     std::uint32_t nodeId = 0;
     Size size;                    // the stream's size as the portal checks pointer positions; may be 0x0
+    std::uint32_t sourceType = 0; // kSourceMonitor, kSourceWindow; 0 where the portal does not say
+    std::optional<Point> position;  // where the source lies in the desktop's space, where it says
     std::uint32_t devices = 0;    // the devices the user allowed (2: the pointer); 0 when only the screen
     std::string restoreToken;     // the token for the next start (each works once); empty for none
 };
@@ -61,11 +70,17 @@ public:
     bool Connect(std::string& error);
     const PortalOffer& Offer() const { return offer_; }
 
-    // Creates the session, selects the pointer and a monitor, and starts it: the desktop's dialog
-    // shows here. Gives up at `deadline` (the dialog is closed then). False with `error` set on
-    // every failure; the half-made session is closed.
+    // Creates a remote-desktop session, selects the pointer and `options.sourceTypes`, and starts
+    // it: the desktop's dialog shows here. `stream` is the last stream the desktop started (the
+    // one a desktop that ignores the stream named in a pointer event maps positions to). Gives up
+    // at `deadline` (the dialog is closed then). False with `error` set on every failure; the
+    // half-made session is closed.
     bool Start(const PortalStartOptions& options, std::chrono::steady_clock::time_point deadline,
                PortalStream& stream, std::string& error);
+    // The same for a screen-cast session alone (no pointer): its permission persists where the
+    // ScreenCast portal can keep it (version 4 on) and `options.persist` asks it.
+    bool StartScreenCast(const PortalStartOptions& options, std::chrono::steady_clock::time_point deadline,
+                         PortalStream& stream, std::string& error);
     // The PipeWire remote that shows the session's streams: a new file descriptor the caller owns,
     // or -1 with `error` set.
     int OpenPipeWireRemote(std::string& error);
@@ -91,6 +106,12 @@ private:
                         const std::function<void(_GVariantBuilder*)>& addOptions,
                         std::chrono::steady_clock::time_point deadline, Response& response, std::string& error);
     std::string NextToken();
+    // CreateSession on `interface`; subscribes to the session's Closed signal.
+    bool CreateSession(const char* interface, std::chrono::steady_clock::time_point deadline, std::string& error);
+    bool SelectSources(const PortalStartOptions& options, bool persist,
+                       std::chrono::steady_clock::time_point deadline, std::string& error);
+    // Reads Start's answer: the streams (the last one into `stream`) and the restore token.
+    bool ReadStarted(const Response& response, PortalStream& stream, std::string& error);
     void Dispatch();
 
     _GDBusConnection* bus_ = nullptr;

@@ -19,6 +19,8 @@ std::string DefaultRestoreTokenPath() {
     return {};
 }
 
+std::string WindowRestoreTokenPath(const std::string& path) { return path.empty() ? path : path + "-window"; }
+
 std::string LoadRestoreToken(const std::string& path) {
     if (path.empty()) return {};
     std::ifstream in(path);

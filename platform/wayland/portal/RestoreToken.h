@@ -11,6 +11,10 @@ namespace tavrin::wayland {
 // empty when neither variable is set.
 std::string DefaultRestoreTokenPath();
 
+// Where the token of a window shared in a screen-cast session of its own waits, beside the
+// remote-desktop session's token at `path`.
+std::string WindowRestoreTokenPath(const std::string& path);
+
 // The stored token; empty when there is none or the file cannot be read.
 std::string LoadRestoreToken(const std::string& path);
 // Replaces the stored token (an empty one removes the file). The file is private to the user

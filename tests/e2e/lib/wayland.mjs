@@ -66,8 +66,11 @@ export function views(tree) {
   return found;
 }
 
-/** Chromium as a native Wayland client of `sway`, showing `url`: { context, page, close() }. */
-export async function launchWaylandBrowser(sway, url) {
+/**
+ * Chromium as a native Wayland client of `sway` (any session with `env`), showing `url`, with
+ * `extraArgs` after the usual flags: { context, page, close() }.
+ */
+export async function launchWaylandBrowser(sway, url, extraArgs = []) {
   const { chromium } = loadPlaywright();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrin-e2e-profile-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -75,7 +78,7 @@ export async function launchWaylandBrowser(sway, url) {
     headless: false,
     viewport: null,
     env: { ...sway.env },
-    args: [...CHROMIUM_FLAGS, '--ozone-platform=wayland'],
+    args: [...CHROMIUM_FLAGS, '--ozone-platform=wayland', ...extraArgs],
   });
   const page = context.pages()[0] ?? (await context.newPage());
   await page.goto(url);
