@@ -63,7 +63,7 @@ still_running() { printf 'still running'; }
 # by a command: then the package is needed only where that command is missing (a node or npm
 # installed some other way is kept). '#' starts a comment.
 ensure_packages() {
-    local lists=("$@") missing=() line pkg cmd list
+    local lists=("$@") wanted=() missing=() installed line pkg cmd list
     [ ${#lists[@]} -gt 0 ] || lists=("$ROOT/scripts/packages-run.txt" "$ROOT/scripts/packages.txt")
     for list in "${lists[@]}"; do
         [ -f "$list" ] || continue
@@ -72,9 +72,15 @@ ensure_packages() {
             read -r pkg cmd _ <<<"$line" || true
             [ -z "${pkg:-}" ] && continue
             [ -n "${cmd:-}" ] && command -v "$cmd" >/dev/null 2>&1 && continue
-            [[ " ${missing[*]} " == *" $pkg "* ]] && continue
-            dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+            wanted+=("$pkg")
         done < "$list"
+    done
+    [ ${#wanted[@]} -eq 0 ] && return 0
+    # One query for all of them: one per package takes seconds each on a busy machine.
+    installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null \
+        | awk '/ install ok installed$/ { printf "%s ", $1 }') "
+    for pkg in "${wanted[@]}"; do
+        [[ "$installed" == *" $pkg "* || " ${missing[*]} " == *" $pkg "* ]] || missing+=("$pkg")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     mkdir -p "$ROOT/out"
@@ -110,8 +116,8 @@ configure_and_build() {
     mkdir -p "$ROOT/$dir" "$ROOT/out"
     command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
     if [ ! -f "$ROOT/$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$args" ]; then
-        cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "${launcher[@]}" -DTAVRIN_TESTS=ON -DTAVRIN_BENCH=ON "$@" \
-            >"$ROOT/$dir/tavrin-configure.log" 2>&1 \
+        with_progress "configuring $dir" "$ROOT/$dir/tavrin-configure.log" still_running \
+            cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "${launcher[@]}" -DTAVRIN_TESTS=ON -DTAVRIN_BENCH=ON "$@" \
             || { cat "$ROOT/$dir/tavrin-configure.log" >&2; die "configure of $dir failed"; }
         printf '%s' "$args" >"$stamp"
     fi
