@@ -41,6 +41,36 @@ bool HasArg(int argc, char** argv, const char* arg) {
     return false;
 }
 
+// `tavrin --version` and `tavrin --help` answer on stdout before anything starts (no log, no
+// desktop, no settings read), so they work anywhere, a terminal without a display included.
+constexpr const char* kHelp =
+    "Usage: tavrin [--autoplay] [--verbose]\n"
+    "       tavrin --check [--verbose]\n"
+    "       tavrin --help | --version\n"
+    "\n"
+    "Reads a web blackjack table from the screen beside your browser, shows the advised move and\n"
+    "plays by itself when asked.\n"
+    "  --autoplay  start playing as soon as the game is found\n"
+    "  --check     print what Tavrin can see of the desktop and the game; exit status 0 when the\n"
+    "              game can be read, 1 when not\n"
+    "  --verbose   write the log to standard error as well, with the debug lines\n"
+    "  --version   print the version\n"
+    "The user guide: Help > Instructions, or share/doc/tavrin/guide.md where Tavrin is installed.\n";
+
+bool AnswerHelpOrVersion(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("tavrin %s\n", TAVRIN_VERSION);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kHelp, stdout);
+            return true;
+        }
+    }
+    return false;
+}
+
 // How long the desktop's own dialog (screen sharing, remote control) may take the user.
 constexpr std::uint32_t kPermissionTimeoutMs = 120000;
 
@@ -70,6 +100,7 @@ int RunCheck(int argc, char** argv, OpenedDesktop& opened, const std::string& pa
 }  // namespace
 
 int CTavrinApp::Run(int argc, char** argv) {
+    if (AnswerHelpOrVersion(argc, argv)) return std::fflush(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
     StartLog(argc, argv);
     ProgramOptions startOptions;
     startOptions.Load();

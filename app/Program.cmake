@@ -6,6 +6,8 @@ tavrin_library(tavrin_app SOURCES ${TAVRIN_APP_SOURCES}
   DEPS tavrin_control tavrin_board tavrin_ui tavrin_settings_dialog tavrin_settings tavrin_statistics
        tavrin_autoplay tavrin_capture tavrin_studiowin tavrin_studio tavrin_vision tavrin_x11 tavrin_log Qt6::Widgets)
 set_target_properties(tavrin_app PROPERTIES AUTOMOC ON)
+# `tavrin --version` prints the project's version.
+target_compile_definitions(tavrin_app PRIVATE TAVRIN_VERSION="${PROJECT_VERSION}")
 # The Wayland desktop and whichever of its backends this machine could build.
 target_link_libraries(tavrin_app PUBLIC tavrin_wayland)
 if(TARGET tavrin_wlroots)

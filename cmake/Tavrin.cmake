@@ -41,7 +41,7 @@ if(NOT TAVRIN_CORE_ONLY AND NOT TAVRIN_FUZZ)
   endif()
 endif()
 
-if(NOT TAVRIN_FUZZ)
+if(NOT TAVRIN_FUZZ AND TAVRIN_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()

@@ -14,19 +14,83 @@ as_root() {
     else die "need root (or sudo) to run: $*"; fi
 }
 
-# Installs the Debian packages listed in scripts/packages.txt that are not installed yet.
+# with_progress WHAT LOG SUMMARY COMMAND...: runs COMMAND with its output in LOG and, while it
+# runs, says every TAVRIN_PROGRESS_SECONDS (20 by default) how far it got: "  WHAT: <SUMMARY LOG>,
+# N s". COMMAND stays in the foreground, so Ctrl+C stops it; returns its exit status.
+with_progress() {
+    local what="$1" logfile="$2" summary="$3"; shift 3
+    local every="${TAVRIN_PROGRESS_SECONDS:-20}" status=0 beat pid
+    : >"$logfile"
+    (
+        start=$SECONDS
+        # Ends with the script too: a background loop ignores the Ctrl+C that stops the script.
+        while sleep "$every" && kill -0 $$ 2>/dev/null; do
+            log "  $what: $("$summary" "$logfile"), $((SECONDS - start)) s"
+        done
+    ) &
+    beat=$!
+    TAVRIN_BG_PIDS+=("$beat")
+    trap stop_display EXIT
+    "$@" >"$logfile" 2>&1 || status=$?
+    kill "$beat" 2>/dev/null || true
+    wait "$beat" 2>/dev/null || true
+    local kept=()
+    for pid in "${TAVRIN_BG_PIDS[@]}"; do [ "$pid" = "$beat" ] || kept+=("$pid"); done
+    TAVRIN_BG_PIDS=("${kept[@]}")
+    return "$status"
+}
+
+# What apt-get's log says so far: packages fetched, unpacked and set up of the total.
+apt_summary() {
+    local total
+    total="$(sed -n 's/.* \([0-9][0-9]*\) newly installed.*/\1/p' "$1" | tail -1)"
+    printf 'of %s packages %s fetched, %s unpacked, %s set up' "${total:-?}" \
+        "$(grep -c '^Get:' "$1")" "$(grep -c '^Unpacking ' "$1")" "$(grep -c '^Setting up ' "$1")"
+}
+
+# What ninja's log says so far: the last "[done/total]" step.
+ninja_summary() {
+    local last
+    last="$(grep -o '^\[[0-9]*/[0-9]*\]' "$1" | tail -1 | tr -d '[]' || true)"
+    if [ -n "$last" ]; then printf 'step %s of %s' "${last%/*}" "${last#*/}"; else printf 'starting'; fi
+}
+
+still_running() { printf 'still running'; }
+
+# ensure_packages [LIST...]: installs the Debian packages named in the lists (by default
+# scripts/packages-run.txt, what building and running need, and scripts/packages.txt, everything
+# the tests need too) that are not installed yet. A line is a package's name, optionally followed
+# by a command: then the package is needed only where that command is missing (a node or npm
+# installed some other way is kept). '#' starts a comment.
 ensure_packages() {
-    local missing=() pkg
-    while read -r pkg; do
-        pkg="${pkg%%#*}"; pkg="${pkg// /}"
-        [ -z "$pkg" ] && continue
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-    done < "$ROOT/scripts/packages.txt"
+    local lists=("$@") wanted=() missing=() installed line pkg cmd list
+    [ ${#lists[@]} -gt 0 ] || lists=("$ROOT/scripts/packages-run.txt" "$ROOT/scripts/packages.txt")
+    for list in "${lists[@]}"; do
+        [ -f "$list" ] || continue
+        while read -r line; do
+            line="${line%%#*}"
+            read -r pkg cmd _ <<<"$line" || true
+            [ -z "${pkg:-}" ] && continue
+            [ -n "${cmd:-}" ] && command -v "$cmd" >/dev/null 2>&1 && continue
+            wanted+=("$pkg")
+        done < "$list"
+    done
+    [ ${#wanted[@]} -eq 0 ] && return 0
+    # One query for all of them: one per package takes seconds each on a busy machine.
+    installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null \
+        | awk '/ install ok installed$/ { printf "%s ", $1 }') "
+    for pkg in "${wanted[@]}"; do
+        [[ "$installed" == *" $pkg "* || " ${missing[*]} " == *" $pkg "* ]] || missing+=("$pkg")
+    done
     [ ${#missing[@]} -eq 0 ] && return 0
-    log "installing: ${missing[*]}"
-    as_root apt-get update -qq >/dev/null
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null \
-        || die "apt-get could not install: ${missing[*]}"
+    mkdir -p "$ROOT/out"
+    log "installing ${#missing[@]} Debian packages (and what they need): ${missing[*]}"
+    with_progress "updating the package lists" "$ROOT/out/apt.log" still_running \
+        as_root apt-get update || { cat "$ROOT/out/apt.log" >&2; die "apt-get update failed"; }
+    with_progress "installing packages" "$ROOT/out/apt.log" apt_summary \
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=900 \
+        --no-install-recommends "${missing[@]}" \
+        || { tail -30 "$ROOT/out/apt.log" >&2; die "apt-get could not install: ${missing[*]} (log: out/apt.log)"; }
 }
 
 # Installs the page's npm packages (pinned in practice/package-lock.json) when they are missing.
@@ -38,23 +102,27 @@ ensure_node_modules() {
     fi
 }
 
-# configure_and_build DIR [--target=NAME] [cmake args...]: configures DIR with Ninja (again only
-# when the arguments changed) and builds it, or only NAME; the build log is shown only when the
-# build fails.
+# configure_and_build DIR [--target=NAME...] [cmake args...]: configures DIR with Ninja (again only
+# when the arguments changed) and builds it, or only the targets named, saying how far the build
+# got as it goes; the build log is shown only when the build fails. The tests and benchmarks are
+# on unless the arguments turn them off (a later -D wins), so a tree that scripts/run configured
+# without them gets them back when scripts/test configures it.
 configure_and_build() {
     local dir="$1"; shift
     local target=()
-    if [[ "${1:-}" == --target=* ]]; then target=(--target "${1#--target=}"); shift; fi
+    while [[ "${1:-}" == --target=* ]]; do target+=(--target "${1#--target=}"); shift; done
     local args="$*" stamp="$ROOT/$dir/.tavrin-args"
     local launcher=()
-    mkdir -p "$ROOT/$dir"
+    mkdir -p "$ROOT/$dir" "$ROOT/out"
     command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
     if [ ! -f "$ROOT/$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$args" ]; then
-        cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "${launcher[@]}" "$@" >"$ROOT/$dir/tavrin-configure.log" 2>&1 \
+        with_progress "configuring $dir" "$ROOT/$dir/tavrin-configure.log" still_running \
+            cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "${launcher[@]}" -DTAVRIN_TESTS=ON -DTAVRIN_BENCH=ON "$@" \
             || { cat "$ROOT/$dir/tavrin-configure.log" >&2; die "configure of $dir failed"; }
         printf '%s' "$args" >"$stamp"
     fi
-    if ! cmake --build "$ROOT/$dir" -j "$(nproc)" "${target[@]}" >"$ROOT/$dir/tavrin-build.log" 2>&1; then
+    if ! with_progress "building $dir" "$ROOT/$dir/tavrin-build.log" ninja_summary \
+            cmake --build "$ROOT/$dir" -j "$(nproc)" "${target[@]}"; then
         grep -E 'error|Error|FAILED' -A5 "$ROOT/$dir/tavrin-build.log" | head -150 >&2
         die "build of $dir failed (full log: $dir/tavrin-build.log)"
     fi

@@ -1,0 +1,53 @@
+# cmake -DTOOL=path -DNAME=tavrin-read -DSUMMARY="..." -DVERSION=0.1.0 -DOUTPUT=file.1 -P ManPage.cmake
+# Writes a tool's manual page from its own --help, so that the page and the help never disagree:
+# the usage lines (up to the first empty line) become the SYNOPSIS, the rest the DESCRIPTION, kept
+# line for line. A tool that fails to print its help fails the build with its name.
+execute_process(COMMAND ${TOOL} --help OUTPUT_VARIABLE help RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR help STREQUAL "")
+  message(FATAL_ERROR "${NAME} --help failed (exit status ${status}): ${err}")
+endif()
+
+# roff: a backslash is \e, a hyphen in an option is a minus sign, and a line must not start with
+# a control character (. or ').
+function(_roff_line line out)
+  string(REPLACE "\\" "\\e" line "${line}")
+  string(REPLACE "-" "\\-" line "${line}")
+  if(line MATCHES "^[.']")
+    set(line "\\&${line}")
+  endif()
+  set(${out} "${line}" PARENT_SCOPE)
+endfunction()
+
+string(REPLACE ";" "\\;" help "${help}")
+string(REGEX REPLACE "\n$" "" help "${help}")
+string(REPLACE "\n" ";" lines "${help}")
+string(TOUPPER "${NAME}" upper)
+_roff_line("${NAME}" name_roff)
+set(page ".\\\" Made from `${NAME} --help` by cmake/ManPage.cmake.\n")
+string(APPEND page ".TH ${upper} 1 \"\" \"Tavrin ${VERSION}\" \"User Commands\"\n")
+string(APPEND page ".SH NAME\n${name_roff} \\- ${SUMMARY}\n.SH SYNOPSIS\n.nf\n")
+set(in_usage TRUE)
+foreach(line IN LISTS lines)
+  if(in_usage)
+    if(line STREQUAL "")
+      set(in_usage FALSE)
+      string(APPEND page ".fi\n.SH DESCRIPTION\n.nf\n")
+      continue()
+    endif()
+    # "Usage: tool ..." and "       tool ..." start a form; a deeper line continues one.
+    string(REGEX REPLACE "^Usage: +" "" line "${line}")
+    if(line MATCHES "^ +${NAME}( |$)")
+      string(REGEX REPLACE "^ +" "" line "${line}")
+    else()
+      string(REGEX REPLACE "^ +" "    " line "${line}")
+    endif()
+  endif()
+  if(line STREQUAL "")
+    set(line ".sp")
+  else()
+    _roff_line("${line}" line)
+  endif()
+  string(APPEND page "${line}\n")
+endforeach()
+string(APPEND page ".fi\n.SH SEE ALSO\n.BR tavrin (1),\nthe user guide in\n.IR /usr/share/doc/tavrin/guide.md .\n")
+file(WRITE ${OUTPUT} "${page}")
