@@ -43,17 +43,8 @@ export function handValue(cards) {
 export const handTotal = (cards) => handValue(cards).total;
 export const isTwoCard21 = (cards) => cards.length === 2 && handTotal(cards) === 21;
 
-/** Seeded pseudo-random source (mulberry32): the same seed deals the same shoe. Floats in [0, 1). */
-export function makeRandom(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+// The seeded random source is the first table's: the same seed deals the same shoe.
+export { makeRandom } from '../../js/cards.mjs';
 
 /**
  * `decks` decks with a cut card a quarter of the shoe from the back (at least 13 cards, a few
