@@ -51,19 +51,6 @@ bool DecodePng(const std::vector<std::uint8_t>& file, CExtBitmap& out) {
 
 }  // namespace
 
-std::string JsonEscape(const std::string& s) {
-    std::string o;
-    for (char c : s) {
-        if (c == '"' || c == '\\') o += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) {
-            o += ' ';
-            continue;
-        }
-        o += c;
-    }
-    return o;
-}
-
 bool ReadSmallFile(const std::string& path, std::uintmax_t limit, std::vector<std::uint8_t>& out, std::string& error) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {

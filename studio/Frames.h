@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "practice/render/Json.h"
 #include "studio/Fields.h"
 #include "vision/ExtBitmap.h"
 
@@ -23,9 +24,8 @@ struct Frame {
     Frame& operator=(Frame&&) = default;
 };
 
-// `s` made fit to stand between the quotes of a JSON string in the studio's own files: quotes and
-// backslashes escaped, control characters turned into spaces.
-std::string JsonEscape(const std::string& s);
+// The studio's own files escape their strings as the JSON library does.
+using scene::JsonEscape;
 
 // Reads a whole file of at most `limit` bytes. False with a one-line `error` naming the file:
 // missing, not a regular file, too large or unreadable.

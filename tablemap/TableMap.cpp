@@ -373,14 +373,7 @@ bool LoadPictures(Reader& r, TableMap& map) {
     return true;
 }
 
-std::string Quote(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
-    }
-    return out + "\"";
-}
+std::string Quote(const std::string& s) { return "\"" + scene::JsonEscape(s) + "\""; }
 std::string RectJson(const MapRect& r) {
     return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) + ", " +
            std::to_string(r.h) + "]";

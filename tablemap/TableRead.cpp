@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "practice/render/Json.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -260,14 +262,7 @@ std::string Money(long long cents) {
     return s;
 }
 
-std::string Quote(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
-    }
-    return out + "\"";
-}
+std::string Quote(const std::string& s) { return "\"" + scene::JsonEscape(s) + "\""; }
 
 std::string CardsJson(const std::vector<SeenCard>& cards) {
     std::string s = "[";

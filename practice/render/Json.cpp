@@ -166,4 +166,14 @@ bool ParseJson(std::string_view text, JsonValue& out, std::string& error) {
     return p.Document(out, error);
 }
 
+std::string JsonEscape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    }
+    return out;
+}
+
 }  // namespace tavrin::scene

@@ -39,4 +39,8 @@ public:
 // defect, including trailing garbage and nesting deeper than 64 levels.
 bool ParseJson(std::string_view text, JsonValue& out, std::string& error);
 
+// The text of a JSON string without its quotes: '"' and '\\' escaped, control characters written
+// as blanks (names and paths never need them, and a blank keeps a written file one line a value).
+std::string JsonEscape(std::string_view text);
+
 }  // namespace tavrin::scene
