@@ -14,7 +14,7 @@
 // draws in, as the program's window capture gets it) and NAME.json:
 //   { "dealer": ["9s", "X"], "dealerTotal": 9, "hands": [{"cards": [...], "total": 18, "bet": 25}],
 //     "balance": 975, "bet": 25, "buttons": {"deal": "disabled", "chip-5": "enabled", ...},
-//     "flags": ["shuffle", "win"], "moment": "result", "rules": "1D H17 DAS LS PEEK 3:2",
+//     "flags": ["shuffle", "win"], "doubtful": null, "moment": "result", "rules": "1D H17 DAS LS PEEK 3:2",
 //     "message": "You win", "seed": 7 }
 // Cards are rank and suit ("10h", "As"), "X" face down; amounts are dollars; the buttons use the
 // table-map names (insurance-yes, even-money, chip-25, ...); every button of the page is always
@@ -86,6 +86,7 @@ export function truthOf(t) {
     bet: t.bet,
     buttons,
     flags,
+    doubtful: null,
     moment: momentOf(t),
     rules: t.rules.words,
     message: t.message?.text ?? null,
