@@ -16,6 +16,7 @@
 //     "balance": 975, "bet": 25, "buttons": {"deal": "disabled", "chip-5": "enabled", ...},
 //     "flags": ["shuffle", "win"], "doubtful": null, "moment": "result", "rules": "1D H17 DAS LS PEEK 3:2",
 //     "message": "You win", "seed": 7 }
+// plus `layout`, where each of those is drawn in the picture (see layout()).
 // Cards are rank and suit ("10h", "As"), "X" face down; amounts are dollars; the buttons use the
 // table-map names (insurance-yes, even-money, chip-25, ...); every button of the page is always
 // shown, so none is "absent". flags: "shuffle" while the notice shows, and the result message as
@@ -158,11 +159,16 @@ export class Table2Recorder {
     return this.page.evaluate(() => JSON.parse(JSON.stringify(window.table2)));
   }
 
-  /** The viewport's top-left on the screen: the window's contents less Chromium's toolbar above. */
+  /**
+   * The viewport's top-left in the window's contents and on the screen, and the zoom. Chromium
+   * draws an equal border left, right and below its viewport, its toolbar above.
+   */
   async viewportOrigin() {
     const g = this.desktop.geometry(this.win);
     const v = await this.page.evaluate(() => ({ w: innerWidth, h: innerHeight, z: devicePixelRatio }));
-    return { x: g.x + g.width - Math.round(v.w * v.z), y: g.y + g.height - Math.round(v.h * v.z), z: v.z };
+    const side = Math.round((g.width - v.w * v.z) / 2);
+    const inWindow = { x: side, y: g.height - Math.round(v.h * v.z) - side };
+    return { x: g.x + inWindow.x, y: g.y + inWindow.y, inWindow, z: v.z };
   }
 
   /**
@@ -209,13 +215,57 @@ export class Table2Recorder {
     throw new Error('the window never held still for two captures');
   }
 
+  /**
+   * Where the page draws what a map reads, in the window picture's pixels: the table (the whole
+   * page block, marquee to buttons), each card with its name, each number with its text, each
+   * button, and the shuffle notice and result message while they show. For naming pictures
+   * only: a read never sees it.
+   */
+  async layout() {
+    const o = await this.viewportOrigin();
+    const raw = await this.page.evaluate(() => {
+      const box = (el) => {
+        const r = el.getBoundingClientRect();
+        return [r.left, r.top, r.width, r.height];
+      };
+      const shown = (el) => el && !el.hidden && el.getClientRects().length > 0;
+      const cards = [];
+      document.querySelectorAll('#dealer-cards img.card').forEach((img) => cards.push({ region: 'dealer', hand: 0, alt: img.alt, rect: box(img) }));
+      document.querySelectorAll('#hands .hand').forEach((h, i) =>
+        h.querySelectorAll('img.card').forEach((img) => cards.push({ region: 'player', hand: i, alt: img.alt, rect: box(img) })));
+      const texts = [];
+      const text = (field, el, hand = null) => shown(el) && texts.push({ field, hand, text: el.textContent, rect: box(el) });
+      text('balance', document.getElementById('balance'));
+      text('bet', document.getElementById('bet'));
+      text('dealer-total', document.getElementById('dealer-total'));
+      document.querySelectorAll('#hands .hand').forEach((h, i) => {
+        text('player-total', h.querySelector('.total'), i);
+        text('hand-bet', h.querySelector('.hand-bet'), i);
+      });
+      const flags = {};
+      if (shown(document.getElementById('shuffle'))) flags.shuffle = box(document.getElementById('shuffle'));
+      if (shown(document.getElementById('message'))) flags.message = box(document.getElementById('message-text'));
+      const buttons = {};
+      document.querySelectorAll('button[data-name]').forEach((b) => { buttons[b.dataset.name] = box(b); });
+      return { table: box(document.getElementById('app')), cards, texts, flags, buttons };
+    });
+    const px = ([x, y, w, h]) => [Math.round(o.inWindow.x + x * o.z), Math.round(o.inWindow.y + y * o.z), Math.round(w * o.z), Math.round(h * o.z)];
+    return {
+      table: px(raw.table),
+      cards: raw.cards.map((c) => ({ region: c.region, hand: c.hand, card: c.alt === 'face down' ? 'X' : c.alt, rect: px(c.rect) })),
+      texts: raw.texts.map((t) => ({ ...t, rect: px(t.rect) })),
+      flags: Object.fromEntries(Object.entries(raw.flags).map(([k, r]) => [k, px(r)])),
+      buttons: Object.fromEntries(Object.entries(raw.buttons).map(([k, r]) => [MAP_BUTTON[k] ?? k, px(r)])),
+    };
+  }
+
   /** Writes DIR/NAME.bmp and DIR/NAME.json for what the table shows now; returns the truth. */
   async takeFrame(dir, name) {
     const t = await this.state();
     const img = await this.stillPicture();
     const after = await this.state();
     if (JSON.stringify(after) !== JSON.stringify(t)) throw new Error('the table changed while its frame was taken');
-    const truth = truthOf(t);
+    const truth = { ...truthOf(t), layout: await this.layout() };
     fs.writeFileSync(path.join(dir, `${name}.bmp`), encodeBmp(img));
     fs.writeFileSync(path.join(dir, `${name}.json`), `${JSON.stringify(truth)}\n`);
     return truth;
