@@ -65,7 +65,7 @@ export const cardName = (c) => (c.faceDown ? 'X' : `${RANK[c.rank] ?? c.rank}${S
 /** What kind of moment a state of the table is (for choosing and reporting frames). */
 export function momentOf(t) {
   if (t.phase === 'insurance') return 'insurance';
-  if (t.phase === 'player') return t.hands.length > 1 ? 'split' : 'player';
+  if (t.phase === 'player') return t.hands.length > 1 ? 'split' : t.buttons.split.enabled ? 'pair' : 'player';
   if (t.phase === 'dealer') return 'dealer';
   if (t.shuffle) return 'shuffle';
   if (t.message) return 'result';
@@ -111,7 +111,7 @@ export function randomOf(seed) {
  * How likely a frame is taken at each moment: rare and rich moments always or often, the many
  * plain ones now and then, so that a recording of K frames spreads over many hands.
  */
-export const DEFAULT_CHANCES = { split: 0.9, insurance: 0.8, shuffle: 1, result: 0.45, player: 0.3, betting: 0.2, empty: 0.15 };
+export const DEFAULT_CHANCES = { split: 0.9, pair: 0.9, insurance: 0.8, shuffle: 1, result: 0.45, player: 0.3, betting: 0.2, empty: 0.15 };
 
 export class Table2Recorder {
   constructor({ log = () => {} } = {}) {
@@ -217,7 +217,8 @@ export class Table2Recorder {
 
   /**
    * Where the page draws what a map reads, in the window picture's pixels: the table (the whole
-   * page block, marquee to buttons), each card with its name, each number with its text, each
+   * page block, marquee to buttons), the brand in the marquee (the same under every rule set),
+   * each card with its name, each number with its text, each
    * button, and the shuffle notice and result message while they show. For naming pictures
    * only: a read never sees it.
    */
@@ -247,11 +248,12 @@ export class Table2Recorder {
       if (shown(document.getElementById('message'))) flags.message = box(document.getElementById('message-text'));
       const buttons = {};
       document.querySelectorAll('button[data-name]').forEach((b) => { buttons[b.dataset.name] = box(b); });
-      return { table: box(document.getElementById('app')), cards, texts, flags, buttons };
+      return { table: box(document.getElementById('app')), brand: box(document.querySelector('.brand')), cards, texts, flags, buttons };
     });
     const px = ([x, y, w, h]) => [Math.round(o.inWindow.x + x * o.z), Math.round(o.inWindow.y + y * o.z), Math.round(w * o.z), Math.round(h * o.z)];
     return {
       table: px(raw.table),
+      brand: px(raw.brand),
       cards: raw.cards.map((c) => ({ region: c.region, hand: c.hand, card: c.alt === 'face down' ? 'X' : c.alt, rect: px(c.rect) })),
       texts: raw.texts.map((t) => ({ ...t, rect: px(t.rect) })),
       flags: Object.fromEntries(Object.entries(raw.flags).map(([k, r]) => [k, px(r)])),
