@@ -89,7 +89,7 @@ export function placesMap({ frames, rules, dir, anchorImage, encodeBmp }) {
   // A number's place is its text's box with a margin, as a person draws it round what it shows.
   const textRect = (field) => {
     const [x, y, w, h] = rel(union(frames.flatMap((f) => f.layout.texts.filter((t) => t.field === field).map((t) => t.rect))));
-    return clamp([x - 6, y - 4, w + 12, h + 8]);
+    return clamp([x - 10, y - 4, w + 20, h + 8]);
   };
   const buttons = {};
   for (const [name, r] of Object.entries(L.buttons)) {
