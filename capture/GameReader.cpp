@@ -2,7 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+
+#if defined(__x86_64__) || defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "capture/ReadingMap.h"
 #include "platform/Desktop.h"
@@ -134,21 +139,119 @@ bool GameReader::ReadGame(CTavrinBoard& board, const Rect& rcGame) {
 
 namespace {
 
-// FNV-1a over the picture's pixels: equal pictures give equal numbers.
+// A fingerprint of the picture's pixels for the repeated-click check: equal pictures give equal
+// numbers, and pictures that differ give different ones but by a chance of the order of 2^-64.
+// It must cost less than a copy of the capture, so the bytes are taken 8 at a time in eight
+// lanes (one 64-byte stripe): each lane keeps the sum of its words and a second sum that adds
+// the running sum exclusive-ored with the word, which makes a word's place count and keeps
+// changes from cancelling out; every 4 KiB the sixteen sums are mixed into the result by
+// multiplication. With SSE2 the lanes are added two at a time, with AVX2 four; the result is
+// the same either way.
+constexpr std::size_t kHashBlock = 4096, kHashStripe = 64, kHashLanes = 8;
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    h = (h ^ v) * 0x9e3779b97f4a7c15ull;
+    return h ^ (h >> 32);
+}
+
+// The sums of one block: sums[0..7] the words' sums, sums[8..15] the mixed running sums. Every
+// form below gives the same sums.
+#if !defined(__SSE2__)
+void BlockSumsPlain(const std::uint8_t* p, std::uint64_t (&sums)[2 * kHashLanes]) {
+    std::uint64_t a[kHashLanes] = {}, b[kHashLanes] = {};
+    for (std::size_t s = 0; s < kHashBlock; s += kHashStripe)
+        for (std::size_t l = 0; l < kHashLanes; ++l) {
+            std::uint64_t v;
+            std::memcpy(&v, p + s + 8 * l, 8);
+            a[l] += v;
+            b[l] += a[l] ^ v;
+        }
+    for (std::size_t l = 0; l < kHashLanes; ++l) {
+        sums[l] = a[l];
+        sums[kHashLanes + l] = b[l];
+    }
+}
+#endif
+
+#if defined(__SSE2__)
+void BlockSumsSse2(const std::uint8_t* p, std::uint64_t (&sums)[2 * kHashLanes]) {
+    // Named registers rather than arrays, so that they stay in registers.
+    __m128i a0 = _mm_setzero_si128(), a1 = a0, a2 = a0, a3 = a0, b0 = a0, b1 = a0, b2 = a0, b3 = a0;
+    const auto add = [](__m128i& a, __m128i& b, const std::uint8_t* q) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        a = _mm_add_epi64(a, v);
+        b = _mm_add_epi64(b, _mm_xor_si128(a, v));
+    };
+    for (std::size_t s = 0; s < kHashBlock; s += kHashStripe) {
+        add(a0, b0, p + s);
+        add(a1, b1, p + s + 16);
+        add(a2, b2, p + s + 32);
+        add(a3, b3, p + s + 48);
+    }
+    const __m128i all[8] = {a0, a1, a2, a3, b0, b1, b2, b3};
+    for (int k = 0; k < 8; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(&sums[2 * k]), all[k]);
+}
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TAVRIN_HASH_AVX2 1
+// Four lanes a register where the processor has AVX2 (asked at run time: the build targets any
+// x86-64).
+__attribute__((target("avx2"))) void BlockSumsAvx2(const std::uint8_t* p, std::uint64_t (&sums)[2 * kHashLanes]) {
+    __m256i a0 = _mm256_setzero_si256(), a1 = a0, b0 = a0, b1 = a0;
+    for (std::size_t s = 0; s < kHashBlock; s += kHashStripe) {
+        const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + s));
+        const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + s + 32));
+        a0 = _mm256_add_epi64(a0, v0);
+        a1 = _mm256_add_epi64(a1, v1);
+        b0 = _mm256_add_epi64(b0, _mm256_xor_si256(a0, v0));
+        b1 = _mm256_add_epi64(b1, _mm256_xor_si256(a1, v1));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(&sums[0]), a0);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(&sums[4]), a1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(&sums[8]), b0);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(&sums[12]), b1);
+}
+#endif
+
+using BlockSumsFn = void (*)(const std::uint8_t*, std::uint64_t (&)[2 * kHashLanes]);
+
+BlockSumsFn BlockSums() {
+#if defined(TAVRIN_HASH_AVX2)
+    if (__builtin_cpu_supports("avx2")) return BlockSumsAvx2;
+#endif
+#if defined(__SSE2__)
+    return BlockSumsSse2;
+#else
+    return BlockSumsPlain;
+#endif
+}
+
 std::uint64_t PictureHash(const CExtBitmap& image) {
-    std::uint64_t h = 1469598103934665603ull;
     const std::uint8_t* p = image.Bits();
     if (p == nullptr) return 0;
     const std::size_t n = static_cast<std::size_t>(image.m_nWidth) * image.m_nHeight * 4;
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    std::uint64_t h = Mix(0x6a09e667f3bcc909ull, n);
+    static const BlockSumsFn blockSums = BlockSums();
+    std::size_t i = 0;
+    for (; i + kHashBlock <= n; i += kHashBlock) {
+        std::uint64_t sums[2 * kHashLanes];
+        blockSums(p + i, sums);
+        for (const std::uint64_t v : sums) h = Mix(h, v);
+    }
+    for (; i < n; ++i) h = Mix(h, p[i]);
     return h;
 }
 
 }  // namespace
 
 void GameReader::ReadCapture(CTavrinBoard& board, const CExtBitmap& image, int nColorDepth) {
-    board.m_nReadHash = PictureHash(image);
     board.m_nReadSeq += 1;
+    // The repeated-click check compares the fingerprints of reads that click. A read of a step
+    // that plays no moves never clicks, and hashing costs as much as a copy of the capture: it
+    // gets a number of its own instead, which no other read has, so it never counts as the same
+    // picture.
+    board.m_nReadHash = board.m_bPlayMoves ? PictureHash(image) : Mix(0x243f6a8885a308d3ull, board.m_nReadSeq);
     board.m_nBetUnits = 0;
     board.m_nColorDepth = nColorDepth;
     if (nColorDepth == 8) {

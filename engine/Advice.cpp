@@ -67,8 +67,31 @@ char WithoutDouble(const CTavrinBoard& board, char letter) {
     return letter == 'D' ? board.GetNoDoubleLetter() : letter;
 }
 
+// The computed modes of the Advice setting: the move, where it comes from, and every play's value.
+bool ModeMoveAdvice(const CTavrinBoard& board, bool doubleOffered, Advice& advice) {
+    if (board.m_nAdvice == 0) return false;
+    const ModeAdvice mode = board.GetModeAdvice();
+    if (!mode.valid) return false;
+    const CardSet& hand = board.m_handPlayer;
+    char letter = mode.letter;
+    std::string note;
+    if (letter == 'D' && !doubleOffered) {
+        letter = WithoutDouble(board, letter);
+        note = "; no double offered";
+    }
+    if (mode.surrenderBest) note += "; surrender where the table offers it";
+    const bool pair = hand.GetCount() == 2 && hand[0].GetValue() == hand[1].GetValue();
+    const std::string label = pair ? "pair of " + PairName(hand[0].GetValue()) : HardLabel(board);
+    advice.letter = letter;
+    advice.text = std::string(AdviceMoveName(letter)) + kDash + label + " against " +
+                  ValueName(board.m_handDealer[0].GetValue()) + " (" + mode.source + note + ")";
+    if (!mode.values.empty()) advice.text += ": " + mode.values;
+    return true;
+}
+
 Advice MoveAdvice(const CTavrinBoard& board, bool doubleOffered) {
     Advice advice;
+    if (ModeMoveAdvice(board, doubleOffered, advice)) return advice;
     const bool count = board.m_bCardCount != 0;
     const Lookup look = strategy::LookUp(board, count);
     if (!look.looked) {

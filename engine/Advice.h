@@ -7,6 +7,9 @@
 //   "Use the sleeve card — makes 20"
 //   "Decline insurance — true count +1 < 3"
 //   "Bet 20 — true count +3: 2 units of 10"
+// With the Advice setting on a computed mode the move's words name the source and every play's
+// exact value, best first:
+//   "Hit — hard 16 against 10 (exact for this shoe): Hit -53.5 % · Stand -54.1 %"
 // The letter is always the one the play step acts on (for kHand exactly GetAdvice), because the
 // text is derived from the same chart and table lookup; the panel, the status tooltip, the
 // collapsed line and `tavrin-advise --explain` all show this text.

@@ -14,6 +14,7 @@
 // one of them writes while the other may read it without `m_lock` is a std::atomic; the rest
 // (the table, the count, the moves, the status, the options) is read and written under `m_lock`.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,7 @@
 #include <string>
 
 #include "engine/Card.h"
+#include "engine/ModeAdvice.h"
 #include "platform/Clock.h"
 #include "platform/Geometry.h"
 
@@ -198,6 +200,9 @@ public:
     // is already replaced by GetNoDoubleLetter. engine/Advice.h gives the same letter in words.
     char GetAdvice() const;
     char GetCountAdvice() const;
+    // The advice of the Advice setting's computed modes (m_nAdvice 1..3) for the hand in view;
+    // not valid in mode 0 or when the hand or up-card is not readable. Caller holds m_lock.
+    ModeAdvice GetModeAdvice() const;
     char ResolveEntry(const char* entry) const;
     // What a D means when the hand cannot double (more than two cards, or the table offers no
     // double): S for a soft 18, whose chart cells read "double, otherwise stand"; H for any other
@@ -264,12 +269,20 @@ public:
     int m_nBetValue = 0;  // 0 Current, 1..6 for 5,10,15,20,25,50, 7 Random
     int m_bBetMax = 0;
     int m_nBaseBet = 0;   // 0 for 5, 1 for 10, ...
+    // The Advice setting (AdviceMode): 0 the built-in chart (and its count deviations), 1 the chart
+    // computed for m_strRules, 2 that chart with the Hi-Lo index plays, 3 exact for the cards left.
+    int m_nAdvice = 0;
+    std::string m_strRules;  // the table's rules words; empty or unreadable: the defaults
 
     // --- count state ---
     int m_nRunningCount = 0;
     int m_nRoundCount = 0;
     int m_nRoundCards = 0;
     int m_nCardsLeft = 312;
+    // Cards seen since the shuffle by value index (ace, 2..9, ten): the rounds folded, and the
+    // round in view (recomputed by CountRound like m_nRoundCards).
+    std::array<int, kValueCount> m_arrSeen{};
+    std::array<int, kValueCount> m_arrRoundSeen{};
 
     // --- bet plan ---
     int m_nWantedChip = -1;

@@ -25,6 +25,10 @@ void CTavrinBoard::CountRound() {
     for (const Card& card : m_handDealer) m_nRoundCount += HiLoWeight(card);
     for (const Card& card : m_cardsOnTable) m_nRoundCount += HiLoWeight(card);
     m_nRoundCards = m_cardsOnTable.GetCount() + m_handDealer.GetCount();
+    m_arrRoundSeen.fill(0);
+    for (const CardSet* cards : {&m_handDealer, &m_cardsOnTable})
+        for (const Card& card : *cards)
+            if (const int v = RankValueIndex(card.m_nRank); v >= 0) ++m_arrRoundSeen[v];
 }
 
 void CTavrinBoard::EndRound() {
@@ -34,6 +38,8 @@ void CTavrinBoard::EndRound() {
     m_nCardsLeft -= m_nRoundCards;
     m_nRoundCount = 0;
     m_nRoundCards = 0;
+    for (int v = 0; v < kValueCount; ++v) m_arrSeen[v] += m_arrRoundSeen[v];
+    m_arrRoundSeen.fill(0);
 }
 
 void CTavrinBoard::ResetShoe() {
@@ -43,6 +49,7 @@ void CTavrinBoard::ResetShoe() {
     m_nRunningCount = 0;
     m_nRoundCount = 0;
     m_nCardsLeft = 312;
+    m_arrSeen.fill(0);
 }
 
 int CTavrinBoard::GetDecksLeft() const {

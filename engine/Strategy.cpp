@@ -117,6 +117,11 @@ char TwoCardDoubleRule(char letter, const CTavrinBoard& board) {
 }  // namespace
 
 char CTavrinBoard::GetAdvice() const {
+    if (m_nAdvice != 0) {
+        // A computed mode; a hand it cannot answer falls back to the built-in chart.
+        const ModeAdvice advice = GetModeAdvice();
+        if (advice.valid) return advice.letter;
+    }
     if (m_bCardCount) return GetCountAdvice();
     return TwoCardDoubleRule(strategy::LookUp(*this, false).letter, *this);
 }

@@ -14,6 +14,9 @@ inline constexpr std::array<const char*, 7> kPlayTimeItems = {
     "never stop", "1 hour", "2 hours", "4 hours", "8 hours", "16 hours", "24 hours"};
 inline constexpr std::array<const char*, 8> kBetValueItems = {
     "Current", "5", "10", "15", "20", "25", "50", "Random"};
+// The Advice list, in the order of the "Advice" key's values.
+inline constexpr std::array<const char*, 4> kAdviceItems = {
+    "Chart", "Chart for the table's rules", "Count indices", "Exact for this shoe"};
 // Choosing "Bet Max" selects this Bet Value entry ("50").
 inline constexpr int kBetMaxListIndex = 6;
 inline constexpr int kSliderMin = 1;

@@ -27,6 +27,7 @@ void ProgramOptions::Load(const CConfig& config) {
     KeepHandHistory = config.GetInt(s, "KeepHandHistory", d.KeepHandHistory);
     StopKey = config.GetString(s, "StopKey", d.StopKey);
     DesktopBackend = config.GetString(s, "DesktopBackend", d.DesktopBackend);
+    Advice = config.GetInt(s, "Advice", d.Advice);
 }
 
 void ProgramOptions::Save() const {
@@ -58,6 +59,7 @@ void ProgramOptions::Save(CConfig& config) const {
         {"KeepHandHistory", n(KeepHandHistory)},
         {"StopKey", StopKey},
         {"DesktopBackend", DesktopBackend},
+        {"Advice", n(Advice)},
     });
 }
 

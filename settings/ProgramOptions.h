@@ -54,6 +54,9 @@ struct ProgramOptions {
     // game among them, the wlroots protocols where the compositor offers them, else the
     // portals), or one of "x11", "portal", "wlroots" forced. Unknown values count as "auto".
     std::string DesktopBackend = "auto";
+    // "Advice": 0 "Chart" (the built-in chart and its count deviations), 1 "Chart for the table's
+    // rules", 2 "Count indices", 3 "Exact for this shoe" (AdviceMode). Out of range: Chart.
+    int Advice = 0;
 
     // Reads every key from "OPTIONS"; a missing key keeps the default above. Values are taken as
     // they are, out of range or not.

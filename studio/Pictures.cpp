@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "capture/ReadingMap.h"
+#include "studio/CoveredColumns.h"
 #include "practice/render/Json.h"
 #include "vision/BmpFile.h"
 
@@ -402,8 +403,10 @@ std::vector<Candidate> CandidatesFor(const Place& p) {
     return out;
 }
 
-// The nearest template of `set` that matches the cut within its tolerance.
-void Suggest(Picture& pic, const Place& place, const TemplateSet& set, bool packInUse) {
+// The nearest template of `set` that matches the cut within its tolerance. Columns of the cut
+// that its frame's amount covers are not compared; a template left with less than half of its
+// pixels to compare suggests nothing.
+void Suggest(Picture& pic, const Place& place, const std::vector<bool>& covered, const TemplateSet& set, bool packInUse) {
     double best = -1;
     for (const Candidate& c : CandidatesFor(place)) {
         CExtBitmap t;
@@ -411,17 +414,20 @@ void Suggest(Picture& pic, const Place& place, const TemplateSet& set, bool pack
         if (t.IsEmpty() || c.dx < 0 || c.dy < 0 || c.dx + t.m_nWidth > pic.cut.w || c.dy + t.m_nHeight > pic.cut.h) continue;
         const COLORREF key = At(c.id).key;
         long worst = 0;
-        int compared = 0;
+        int compared = 0, uncovered = 0;
         for (int y = 0; y < t.m_nHeight; ++y)
             for (int x = 0; x < t.m_nWidth; ++x) {
                 const COLORREF q = t.GetPixelColor(x, y);
                 if (q == key) continue;
                 ++compared;
+                const std::size_t column = static_cast<std::size_t>(c.dx + x);
+                if (column < covered.size() && covered[column]) continue;
+                ++uncovered;
                 const std::uint8_t* p = &pic.cut.bgr[static_cast<std::size_t>((c.dy + y) * pic.cut.w + c.dx + x) * 3];
                 worst = std::max<long>(worst, Sq(p[0] - BlueOf(q)) + Sq(p[1] - GreenOf(q)) + Sq(p[2] - RedOf(q)));
             }
         const double d = std::sqrt(static_cast<double>(worst));
-        if (compared == 0 || d > set.Tolerance(c.id)) continue;
+        if (uncovered == 0 || 2 * uncovered < compared || d > set.Tolerance(c.id)) continue;
         if (best < 0 || d < best) {
             best = d;
             pic.suggested = c.name;
@@ -432,26 +438,6 @@ void Suggest(Picture& pic, const Place& place, const TemplateSet& set, bool pack
         pic.suggested = "nothing";
         pic.suggestedWhy = "one flat colour";
     }
-}
-
-// The new-shoe sign lies on the message line, over the round's amount: the amount's columns are
-// painted over (kHidden), so that the sign's picture is one per message rather than one per
-// amount.
-constexpr std::uint8_t kHidden = 255;
-void HideNumber(Cut& c, const Place& sign, const std::vector<Place>& places) {
-    for (const Place& d : places) {
-        if (d.field != "totalWon" || d.part != Part::Digit) continue;
-        for (int x = std::max(d.x, sign.x); x < std::min(d.x + d.w, sign.x + sign.w); ++x)
-            for (int y = 0; y < c.h; ++y) {
-                std::uint8_t* q = &c.bgr[static_cast<std::size_t>(y * c.w + x - sign.x) * 3];
-                q[0] = q[1] = q[2] = kHidden;
-            }
-    }
-}
-
-bool IsHidden(const Cut& c, int i) {
-    const std::uint8_t* q = &c.bgr[static_cast<std::size_t>(i) * 3];
-    return q[0] == kHidden && q[1] == kHidden && q[2] == kHidden;
 }
 
 std::string Describe(const Seen& s) {
@@ -513,34 +499,44 @@ PictureSet GroupPictures(const std::vector<Frame>& frames, const GroupOptions& o
     for (auto& p : places) p = fixed;
     for (const NumberFont& font : Fonts()) CutNumbers(font, cut, places);
 
-    // Groups by class and size; identical cuts are found by their bytes first.
+    // Groups by class and size; identical cuts are found by their bytes first. A cut is
+    // compared with a group's first member where neither is covered (see CoveredColumns.h).
     struct Group {
         std::string cls;
-        Place place;  // the first occurrence's place (for suggestions)
+        Place place;                // the first occurrence's place (for suggestions)
+        std::vector<bool> covered;  // the first occurrence's covered columns
     };
     std::vector<Group> groups;
     std::unordered_map<std::string, std::size_t> exact;
     std::map<std::string, std::vector<std::size_t>> byClass;
     for (std::size_t f = 0; f < cut.size(); ++f) {
+        std::vector<Columns> amount;
+        for (const Place& p : places[f])
+            if (p.field == "totalWon" && p.part == Part::Digit) amount.push_back({p.x, p.w});
         for (const Place& p : places[f]) {
             Cut c = CutOut(cut[f]->image, p.x, p.y, p.w, p.h);
-            if (p.field == "newShoe") HideNumber(c, p, places[f]);
+            std::vector<bool> covered = CoveredColumns(p.field, p.x, p.w, amount);
+            PaintCovered(c, covered);
             const std::string cls = p.cls + " " + std::to_string(p.w) + "x" + std::to_string(p.h);
+            // The key holds which columns are covered: equal bytes under other covers are not
+            // one picture by themselves.
             std::string key = cls;
+            for (bool b : covered) key += b ? '1' : '0';
+            key += ' ';
             key.append(reinterpret_cast<const char*>(c.bgr.data()), c.bgr.size());
             std::size_t g = groups.size();
             if (auto it = exact.find(key); it != exact.end()) {
                 g = it->second;
             } else {
                 for (std::size_t other : byClass[cls])
-                    if (SameCut(set.pictures[other].cut, c)) {
+                    if (SameUncovered(set.pictures[other].cut, groups[other].covered, c, covered)) {
                         g = other;
                         break;
                     }
                 exact.emplace(std::move(key), g);
             }
             if (g == groups.size()) {
-                groups.push_back({cls, p});
+                groups.push_back({cls, p, covered});
                 byClass[cls].push_back(g);
                 Picture pic;
                 pic.id = static_cast<int>(g) + 1;
@@ -556,13 +552,15 @@ PictureSet GroupPictures(const std::vector<Frame>& frames, const GroupOptions& o
     }
     const std::shared_ptr<const TemplateSet> templates = options.templates ? options.templates : TemplateSet::Embedded();
     const bool packInUse = options.templates != nullptr && !options.templates->packName.empty();
-    for (std::size_t g = 0; g < groups.size(); ++g) Suggest(set.pictures[g], groups[g].place, *templates, packInUse);
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        Suggest(set.pictures[g], groups[g].place, groups[g].covered, *templates, packInUse);
     return set;
 }
 
 bool FramesUnchanged(const PictureSet& set, const std::vector<Frame>& frames, std::string& error) {
     std::map<std::string, std::size_t> position;
     for (std::size_t i = 0; i < set.frames.size() && i < frames.size(); ++i) position.emplace(set.frames[i], i);
+    const std::map<std::string, std::vector<Columns>> amounts = AmountColumns(set);
     for (const Picture& p : set.pictures)
         for (const Seen& s : p.seen) {
             const auto at = position.find(s.frame);
@@ -570,11 +568,10 @@ bool FramesUnchanged(const PictureSet& set, const std::vector<Frame>& frames, st
                 error = s.frame + ": a picture was cut from it, but it is not among the frames";
                 return false;
             }
-            Cut now = CutOut(frames[at->second].image, s.x, s.y, p.cut.w, p.cut.h);
-            for (int i = 0; i < now.w * now.h; ++i)
-                if (IsHidden(p.cut, i))
-                    std::fill_n(now.bgr.begin() + static_cast<std::ptrdiff_t>(i) * 3, 3, kHidden);
-            if (!SameCut(p.cut, now)) {
+            // Each occurrence as it was cut (its own frame's covered columns) against the
+            // group's picture (its first occurrence's).
+            const Cut now = CutOut(frames[at->second].image, s.x, s.y, p.cut.w, p.cut.h);
+            if (!SameUncovered(p.cut, CoveredAt(amounts, p.seen.front(), p.cut.w), now, CoveredAt(amounts, s, p.cut.w))) {
                 error = s.frame + ": its " + Describe(s) + " no longer shows picture " + std::to_string(p.id) + " (" + p.file +
                         "): the frame changed or the game moved in it since the pictures were cut";
                 return false;

@@ -7,7 +7,9 @@
 // yes/no signs (table, buttons, betting, new shoe). Cuts that the matcher would take for the same
 // picture form one group: every pixel of a member lies within kGroupDistance (the distance up to
 // which the learner keeps a pixel as one colour, rather than masking it) of the group's first
-// member. Places that show nothing (felt, no card, no digit) form groups too.
+// member, leaving out the columns either cut has covered (the new-shoe sign's columns under its
+// frame's amount, see CoveredColumns.h). Places that show nothing (felt, no card, no digit) form
+// groups too.
 //
 // Groups never mix parts, and only the card places share groups across fields (a red 7 is one
 // picture wherever it is dealt); each yes/no sign and each number's font has groups of its own.
@@ -40,7 +42,9 @@
 //                            "part": "rank", "x": 190, "y": 11}, ...]}, ...]}
 // `frame` is the frame's path as it was given; `field` a key of tavrin-read's JSON; `x`, `y` the
 // cut's top-left in the frame, so that learning can tell a frame that changed or moved since.
-// The picture file is the group's first member, 24-bit BMP, unmagnified.
+// The picture file is the group's first member (seen[0]), 24-bit BMP, unmagnified, its covered
+// columns white. Which columns an occurrence covers follows from the totalWon digit places seen
+// in its frame, so the file holds no more than this.
 
 #include <memory>
 #include <optional>
@@ -77,7 +81,7 @@ struct Picture {
     int id = 0;         // 1, 2, ... in the order of first occurrence
     std::string file;   // "p0001.bmp", in the pictures folder
     Part part = Part::Rank;
-    Cut cut;            // the group's first member
+    Cut cut;            // the group's first member (seen[0])
     std::optional<std::string> suggested;
     std::string suggestedWhy;  // "nearest: red 7 (embedded set)", "one flat colour", "" when none
     std::optional<std::string> name;
@@ -131,7 +135,9 @@ bool FrameLabels(const PictureSet& set, const std::vector<Frame>& frames, std::v
 void SuggestFromNamed(PictureSet& set);
 
 // Whether every occurrence still shows its group's picture in `frames` (the frames of
-// set.frames, in that order). False with `error` naming the first frame that changed or moved.
+// set.frames, in that order): each is cut again and compared with the group's picture as it was
+// grouped, leaving out the columns its own frame covers and those the picture's frame covers.
+// False with `error` naming the first frame that changed or moved.
 bool FramesUnchanged(const PictureSet& set, const std::vector<Frame>& frames, std::string& error);
 
 // pictures.json text, and back. Parsing refuses (with a one-line `error`) another format, a

@@ -651,6 +651,7 @@ void ControlLoop::ApplyOptions(bool bStartup) {
         m_board.m_bPlayWithRobot = m_options.PlayWithRobot;
         m_board.m_bUseWild = m_options.UseWild;
         m_board.m_nBaseBet = m_options.value1;
+        m_board.m_nAdvice = m_options.Advice;
     }
 
     if (m_options.AlwaysHint) OnShowHint();

@@ -1,5 +1,6 @@
 // ReadGame's table read on a capture with eight cards and on a blank screen, beside a plain copy
-// of the 510 x 500 capture (what the screen copy alone costs).
+// of the 510 x 500 capture (what the screen copy alone costs). A read of a step that plays its
+// moves also takes the picture's fingerprint for the repeated-click check (the Playing case).
 
 #include <cstring>
 #include <string>
@@ -28,18 +29,19 @@ CExtBitmap Capture(const scene::Scene& s) {
     return image;
 }
 
-void ReadScene(benchmark::State& state, const scene::Scene& s) {
+void ReadScene(benchmark::State& state, const scene::Scene& s, bool playing = false) {
     const CExtBitmap image = Capture(s);
     GameReader reader;
     CTavrinBoard board;
     board.SetReader(&reader);
+    board.m_bPlayMoves = playing;
     for (auto _ : state) {
         reader.ReadCapture(board, image, 32);
         benchmark::DoNotOptimize(board.m_handPlayer.GetCount());
     }
 }
 
-void BM_ReadTableEightCards(benchmark::State& state) {
+scene::Scene EightCards() {
     scene::Scene s;
     s.dealer = {Card(13, 3), Card(kRankFaceDown, 0)};
     s.player = {Card(10, 2), Card(6, 4), Card(2, 1)};
@@ -49,9 +51,14 @@ void BM_ReadTableEightCards(benchmark::State& state) {
     s.betAmount = 25;
     s.chip = 25;
     s.result = -15;
-    ReadScene(state, s);
+    return s;
 }
+
+void BM_ReadTableEightCards(benchmark::State& state) { ReadScene(state, EightCards()); }
 BENCHMARK(BM_ReadTableEightCards);
+
+void BM_ReadTableEightCardsPlaying(benchmark::State& state) { ReadScene(state, EightCards(), true); }
+BENCHMARK(BM_ReadTableEightCardsPlaying);
 
 void BM_ReadBlankScreen(benchmark::State& state) {
     scene::Scene s;

@@ -242,6 +242,8 @@ void COptionsDialog::CreateControls() {
     QLabel* stopKeyLabel = label("Stop k&ey:", 86, 224, 34, 8);
     m_editStopKey = new QLineEdit(this);
     place(m_editStopKey, kCtlStopKey, 122, 222, 70, 12);
+    label("Advice:", 120, 159, 40, 8);
+    m_cmbAdvice = combo(kAdviceItems, kCtlAdvice, 120, 169, 76);
     playTimeLabel->setBuddy(m_cmbPlayTime);
     fastLabel->setBuddy(m_slider);
     stopKeyLabel->setBuddy(m_editStopKey);
@@ -323,6 +325,7 @@ void COptionsDialog::DoDataExchange(bool toControls) {
         m_editSoundFile->setText(QString::fromStdString(m_values.SoundFile));
         m_editSoundFile->setCursorPosition(0);
         m_editStopKey->setText(QString::fromStdString(m_values.StopKey));
+        m_cmbAdvice->setCurrentIndex(ListSelectionFor(m_values.Advice, static_cast<int>(kAdviceItems.size())));
         SetRadioIndex(m_grpBetMode, m_values.bSaveGoldCards);
         SetRadioIndex(m_grpBaseBet, m_values.value1);
     } else {
@@ -330,6 +333,7 @@ void COptionsDialog::DoDataExchange(bool toControls) {
         m_values.PlayTime = m_cmbPlayTime->currentIndex();
         m_values.SoundFile = m_editSoundFile->text().toStdString();
         m_values.StopKey = m_editStopKey->text().trimmed().toStdString();
+        m_values.Advice = m_cmbAdvice->currentIndex();
         m_values.bSaveGoldCards = m_grpBetMode->checkedId();
         m_values.value1 = m_grpBaseBet->checkedId();
     }
@@ -390,6 +394,8 @@ void COptionsDialog::SetToolTips() {
         {m_radBase5, "Card Count betting unit: 5"},
         {m_radBase10, "Card Count betting unit: 10"},
         {m_chkKeepHistory, "Record every hand played in the hand history"},
+        {m_cmbAdvice, "Where the advice comes from: the built-in chart, the chart computed for the table's rules, "
+                      "that chart with the Hi-Lo index plays, or the exact best play for the cards left in the shoe"},
         {m_editStopKey, "Key that stops auto-play from any window, as an X key name (Pause, F12, ...); empty for none"},
         {m_btnOK, "Save these settings and use them"},
         {m_btnCancel, "Close without changing anything"},

@@ -30,6 +30,7 @@ namespace tavrin {
 // Control ids of the two settings added beside the base bet.
 inline constexpr int kCtlKeepHistory = 1050;
 inline constexpr int kCtlStopKey = 1051;
+inline constexpr int kCtlAdvice = 1052;  // the Advice list, right of the bet options
 
 // A copy of `picture` whose pixels of its top-left pixel's colour are fully transparent.
 QImage KeyColourTransparent(const QImage& picture);
@@ -112,6 +113,7 @@ private:
     QRadioButton* m_radBase10 = nullptr;
     QCheckBox* m_chkKeepHistory = nullptr;
     QLineEdit* m_editStopKey = nullptr;
+    QComboBox* m_cmbAdvice = nullptr;
     QButtonGroup* m_grpBetMode = nullptr;
     QButtonGroup* m_grpBaseBet = nullptr;
 };

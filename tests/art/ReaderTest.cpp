@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <set>
+
 #include "platform/sim/SimDesktop.h"
 #include "tests/art/SceneFixture.h"
 #include "tools/art/GameLayout.h"
@@ -113,6 +118,52 @@ TEST_F(Fixture, EightBitDisplayNeverReadsTheTable) {
     Read(Scene{}, 8);
     EXPECT_FALSE(board.m_bOnTable);
     EXPECT_EQ(board.m_strStatus, "Game Not Found");
+}
+
+// The read's fingerprint for the repeated-click check: the same picture gives the same number,
+// and each change a game's screen makes gives another: one channel of one pixel anywhere (the
+// first byte, the middle, the last bytes after the last whole block), two stripes of pixels
+// swapped, and changes of +d, -2d, +d sixteen pixels apart, which plain sums would not tell.
+// Reads of steps that play no moves never click and are never the same picture.
+TEST_F(Fixture, TheReadHashTellsEveryChangeOfThePicture) {
+    Scene s;
+    s.player = {Card(9, 2), Card(5, 3)};
+    CExtBitmap image;
+    testing::RenderCapture(s, image);
+    reader.ReadCapture(board, image, 32);
+    const std::uint64_t watching = board.m_nReadHash;
+    reader.ReadCapture(board, image, 32);
+    EXPECT_NE(board.m_nReadHash, watching);
+    board.m_bPlayMoves = true;
+    reader.ReadCapture(board, image, 32);
+    const std::uint64_t same = board.m_nReadHash;
+    reader.ReadCapture(board, image, 32);
+    EXPECT_EQ(board.m_nReadHash, same);
+    const std::size_t n = static_cast<std::size_t>(image.m_nWidth) * image.m_nHeight * 4;
+    struct Change {
+        const char* what;
+        std::function<void(std::uint8_t*)> apply;
+    } const changes[] = {
+        {"the first byte", [](std::uint8_t* p) { p[0] ^= 1; }},
+        {"a middle pixel's green", [n](std::uint8_t* p) { p[n / 2 + 1] += 3; }},
+        {"the last byte", [n](std::uint8_t* p) { p[n - 1] ^= 0x80; }},
+        {"two stripes swapped", [](std::uint8_t* p) { std::swap_ranges(p + 64000, p + 64064, p + 64128); }},
+        {"+d, -2d, +d", [](std::uint8_t* p) {
+             p[70000] += 4;
+             p[70064] -= 8;
+             p[70128] += 4;
+         }},
+    };
+    std::set<std::uint64_t> hashes = {same};
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        CExtBitmap changed;
+        changed.Create(image.m_nWidth, image.m_nHeight);
+        std::copy(image.Bits(), image.Bits() + n, changed.MutableBits());
+        c.apply(changed.MutableBits());
+        reader.ReadCapture(board, changed, 32);
+        EXPECT_TRUE(hashes.insert(board.m_nReadHash).second);
+    }
 }
 
 // ReadGame end to end on the in-memory desktop: the capture, the button guard, the 8-bit guard.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,5 +69,38 @@ TEST(AdviseToolTest, ExplainsInWords) {
     EXPECT_EQ(lines.out, "Hit \u2014 hard 12 against 3\nDouble \u2014 soft 17 against 5\n");
 }
 
-}  // namespace
+// Rules questions: the value off the top on the last line, the chart's shape and codes, one
+// hand's values, and the built-in chart's differences with their costs.
+TEST(AdviseToolTest, AnswersRulesQuestions) {
+    const RunResult edge = RunAdvise({"--rules", "1D H17 NDAS", "--edge"}, "");
+    EXPECT_EQ(edge.exitCode, 0) << edge.err;
+    const std::string last = edge.out.substr(edge.out.rfind('\n', edge.out.size() - 2) + 1);
+    EXPECT_EQ(last, "ev -0.1517%\n");
+    EXPECT_EQ(edge.out.rfind("rules 1D H17 NDAS DOA SP4 NS PEEK 3:2\n", 0), 0u) << edge.out;
 
+    const RunResult chart = RunAdvise({"--rules=6D S17 DAS LS", "--chart"}, "");
+    EXPECT_EQ(chart.exitCode, 0) << chart.err;
+    EXPECT_NE(chart.out.find("\n        2  3  4  5  6  7  8  9  T  A\n"), std::string::npos) << chart.out;
+    EXPECT_NE(chart.out.find("\nhard 5  H  H  H  H  H  H  H  H  H  H\n"), std::string::npos);
+    EXPECT_NE(chart.out.find("\nhard 16 S  S  S  S  S  H  H  Rh Rh Rh\n"), std::string::npos);
+    EXPECT_NE(chart.out.find("\nsoft 18 S  Ds Ds Ds Ds S  S  H  H  H\n"), std::string::npos);
+    EXPECT_NE(chart.out.find("\nA,A     Ph Ph Ph Ph P  Ph Ph Ph Ph Ph\n"), std::string::npos);
+    EXPECT_EQ(std::count(chart.out.begin(), chart.out.end(), '\n'), 1 + 1 + 17 + 9 + 10);
+
+    const RunResult ev = RunAdvise({"--rules", "6D S17 DAS LS", "--ev", "T,6 vs T"}, "");
+    EXPECT_EQ(ev.exitCode, 0) << ev.err;
+    EXPECT_EQ(ev.out,
+              "rules 6D S17 DAS DOA SP4 LS PEEK 3:2\n"
+              "T,6 vs T (given no dealer blackjack)\n"
+              "Stand -54.0954%\nHit -53.4676%\nDouble -106.9351%\nSurrender -50.0000%\n"
+              "best Surrender\n");
+
+    const RunResult same = RunAdvise({"--rules", "6D S17 DAS", "--compare-builtin"}, "");
+    EXPECT_NE(same.out.find("the built-in chart is the exact best play for these rules"),
+              std::string::npos) << same.out;
+    const RunResult h17 = RunAdvise({"--rules", "6D H17 DAS LS", "--compare-builtin"}, "");
+    EXPECT_NE(h17.out.find("\nhard 16 v T: chart H, exact Rh, costs "), std::string::npos) << h17.out;
+    EXPECT_NE(h17.out.find("\n8,8 v A: chart P, exact R, costs "), std::string::npos) << h17.out;
+}
+
+}  // namespace

@@ -44,7 +44,8 @@ constexpr const char* kFreshSave =
     "TemplatePack=\n"
     "KeepHandHistory=1\n"
     "StopKey=Pause\n"
-    "DesktopBackend=auto\n";
+    "DesktopBackend=auto\n"
+    "Advice=0\n";
 
 TEST_F(ConfigTest, MissingFileLoadsTheDefaults) {
     ProgramOptions options;
@@ -138,6 +139,7 @@ TEST_F(ConfigTest, SaveKeepsTheUsersTextAndReplacesValuesInPlace) {
         "KeepHandHistory=1\r\n"
         "StopKey=Pause\r\n"
         "DesktopBackend=auto\r\n"
+        "Advice=0\r\n"
         "\r\n"
         "[WINDOW]\r\n"
         "EXPANDED=1";

@@ -128,7 +128,7 @@ TEST_F(OptionsDialogTest, OkWritesTheSixteenKeysAndKeepsTheUsersText) {
                   "AlwaysOnTop=1\nAlwaysHint=1\nMinimizeToTray=0\nAlwaysPlayAgain=1\nPlayTime=0\n"
                   "PlaySoundStartup2=0\nSoundFile=Ondrel.wav\nPlaySpeed=1000\nSplitAAOnly=0\n"
                   "BuyInsurance=0\nUseWild=1\nvalue1=0\nTemplatePack=\nKeepHandHistory=1\n"
-                  "StopKey=Pause\nDesktopBackend=auto\n");
+                  "StopKey=Pause\nDesktopBackend=auto\nAdvice=0\n");
 }
 
 TEST_F(OptionsDialogTest, CancelKeepsNothing) {

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 
+#include "capture/GameReader.h"
 #include "capture/ReadingMap.h"
 #include "studio/Pictures.h"
 #include "tests/studio/StudioFrames.h"
@@ -242,6 +245,58 @@ TEST_F(PicturesTest, PicturesJsonRoundTripsAndRefusesWhatItCannotTrust) {
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
     fs::remove_all(dir);
+}
+
+// The new-shoe sign lies over the round's amount, whose digits stand in other columns in every
+// frame. Each occurrence is compared as it was cut, with its own frame's amount left out: the
+// sign is one picture shown and one not shown whatever the amount, the frames count as
+// unchanged, and the names teach a sign that reads rightly in every frame, seen or not. The
+// classic look's message bar is nearly white, as a covered column is painted.
+TEST(Pictures, TheNewShoeSignIsOnePictureWhateverAmountLiesUnderIt) {
+    auto scene = [](int result, bool minus, bool newShoe) {
+        scene::Scene s = Table({"9c", "5d"}, {"Jh", "4s"}, 10, result);
+        s.lossWord = !minus;
+        s.newShoe = newShoe;
+        if (result == 0) s.result.reset();
+        return s;
+    };
+    // Amounts of one to three digits, after a minus or not, none, and the sign itself.
+    const std::vector<scene::Scene> seen = {scene(5, false, false),   scene(25, false, false), scene(150, false, false),
+                                            scene(-8, true, false),   scene(-999, true, false), scene(-120, false, false),
+                                            scene(0, false, false),   scene(0, false, true),   scene(40, false, true)};
+    const std::vector<scene::Scene> unseen = {scene(7, false, false), scene(88, false, false), scene(-450, true, false),
+                                              scene(-3, false, false), scene(0, false, true)};
+    for (const char* skin : {"classic", "night"}) {
+        SCOPED_TRACE(skin);
+        std::vector<studio::Frame> frames, others;
+        for (const scene::Scene& s : seen) frames.push_back(testing::MakeFrame(skin, s, "f" + std::to_string(frames.size()) + ".bmp"));
+        for (const scene::Scene& s : unseen) others.push_back(testing::MakeFrame(skin, s, "u" + std::to_string(others.size()) + ".bmp"));
+        PictureSet set = studio::GroupPictures(frames);
+        std::set<int> signs;
+        for (const studio::Frame& f : frames) signs.insert(At(set, f.path, "newShoe", 0, Part::Shown)->id);
+        EXPECT_EQ(signs.size(), 2u) << "one picture shown, one not shown";
+        std::vector<std::string> mixed;
+        testing::NameAllFromTruth(set, frames, mixed);
+        for (const std::string& m : mixed) ADD_FAILURE() << "a group of different things: " << m;
+
+        // Through pictures.json too, which keeps no covered columns of its own.
+        const fs::path dir = fs::temp_directory_path() / ("tavrin-newshoe-" + std::to_string(::getpid()) + skin);
+        std::string error;
+        ASSERT_TRUE(studio::WritePictures(dir.string(), set, error)) << error;
+        PictureSet back;
+        ASSERT_TRUE(studio::ReadPictures(dir.string(), back, error)) << error;
+        fs::remove_all(dir);
+        studio::PicturesLearn learnt;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(studio::LearnFromPictures(back, Bare(frames), {}, learnt, errors)) << errors.front();
+        const bool taught = std::any_of(learnt.report.learnt.begin(), learnt.report.learnt.end(),
+                                        [](const studio::TemplateReport& t) { return t.id == readmap::kNewShoe; });
+        ASSERT_TRUE(taught) << "the new-shoe sign is learnt";
+        GameReader reader(studio::SetOf(learnt.report));
+        for (const std::vector<studio::Frame>* group : {&frames, &others})
+            for (const studio::Frame& f : *group)
+                EXPECT_EQ(studio::ReadFields(reader, f.image).newShoe, f.labels.newShoe) << f.name;
+    }
 }
 
 // The whole path on the night look, which no embedded template reads: 150 frames without labels,

@@ -184,6 +184,17 @@ TEST_F(BadInputs, Advise) {
                   "bad dealer card", "bad card");
     ExpectRefused(RunTool(TOOL_TAVRIN_ADVISE, {"--bet", "--base-bet", "7"}), "tavrin-advise",
                   "--base-bet must be", "bad base bet");
+    // Rules questions: a bad word is named, a question is required, a hand must be in the shoe.
+    ExpectRefused(RunTool(TOOL_TAVRIN_ADVISE, {"--rules", "6D S19", "--edge"}), "tavrin-advise",
+                  "unknown rules word \"S19\"", "unknown rules word");
+    ExpectRefused(RunTool(TOOL_TAVRIN_ADVISE, {"--rules", "S17 H17", "--edge"}), "tavrin-advise",
+                  "\"H17\" contradicts \"S17\"", "contradictory rules");
+    ExpectRefused(RunTool(TOOL_TAVRIN_ADVISE, {"--rules", "6D"}), "tavrin-advise",
+                  "--rules needs a question", "no question");
+    ExpectRefused(RunTool(TOOL_TAVRIN_ADVISE, {"--rules", "6D", "--ev", "T,6 against T"}),
+                  "tavrin-advise", "--ev needs \"HAND vs UP\"", "bad ev question");
+    ExpectRefused(RunTool(TOOL_TAVRIN_ADVISE, {"--rules", "1D", "--ev", "A,A,A,A,A vs 6"}),
+                  "tavrin-advise", "cannot value", "hand not in the shoe");
 
     // An endless line is cut off and answered "?", not held in memory whole.
     const ToolResult longLine = RunTool(TOOL_TAVRIN_ADVISE, {}, std::string(100000, '7') + "\n0 0 0 312 10 10,6\n");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/advise/AdviseLine.h"
+#include "tools/advise/RulesMode.h"
 #include "tools/cli/ToolCli.h"
 
 namespace {
@@ -25,8 +26,17 @@ int AdviseMain(const cli::Tool& tool, const std::vector<std::string>& all) {
         return RunLines(std::cin, std::cout, std::cerr, explain);
     }
 
-    AdviseQuery query;
     std::string error;
+    if (HasRulesArg(args)) {
+        if (explain) return cli::UsageError(tool, "--explain does not go with --rules");
+        RulesQuery rules;
+        if (!ParseRulesArgs(args, rules, error)) return cli::UsageError(tool, error);
+        if (!RunRulesQuery(rules, std::cout, error)) return cli::Fail(tool, error);
+        std::cout.flush();
+        return std::cout ? 0 : cli::Fail(tool, "cannot write the answer");
+    }
+
+    AdviseQuery query;
     switch (ParseAdviseArgs(args, query, error)) {
         case ArgsResult::kHelp:
             std::cout << tool.help;
@@ -49,6 +59,7 @@ int AdviseMain(const cli::Tool& tool, const std::vector<std::string>& all) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const cli::Tool tool{"tavrin-advise", HelpText()};
+    static const std::string help = std::string(HelpText()) + RulesHelpText();
+    const cli::Tool tool{"tavrin-advise", help.c_str()};
     return cli::Run(tool, argc, argv, AdviseMain);
 }
