@@ -2,7 +2,7 @@
 
 #include "engine/DealerOdds.h"
 
-#include <iterator>
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -71,6 +71,7 @@ DealerGraph::DealerGraph(int up, bool h17) {
             m_states[s].next[v] = static_cast<std::int16_t>(it->second);
         }
     }
+    for (const State& state : m_states) m_maxDrawn = std::max<int>(m_maxDrawn, state.size);
     const int outcomes = static_cast<int>(m_states.size());
     for (State& state : m_states)
         for (auto& next : state.next)
@@ -84,8 +85,8 @@ DealerDist DealerGraph::Evaluate(const Shoe& shoe) const {
     thread_local std::vector<double> reach;
     reach.assign(n + kDealerOutcomes, 0.0);
     reach[0] = 1.0;
-    double inverse[kValueCount * 8 + 2];  // 1 / cards left, by the number the dealer has drawn
-    for (int drawn = 0; drawn < static_cast<int>(std::size(inverse)); ++drawn)
+    double inverse[kMaxDrawn + 1];  // 1 / cards left, by the number the dealer has drawn
+    for (int drawn = 0; drawn <= m_maxDrawn; ++drawn)
         inverse[drawn] = shoe.total - drawn > 0 ? 1.0 / (shoe.total - drawn) : 0.0;
     for (std::size_t s = 0; s < n; ++s) {
         const double mass = reach[s];

@@ -40,7 +40,10 @@ private:
         std::uint8_t size = 0;                          // how many
         std::array<std::int16_t, kValueCount> next{};   // state index; state count + outcome at the end
     };
+    // A dealer hand below 17 holds at most 16 cards (all aces and twos are fewer).
+    static constexpr int kMaxDrawn = 16;
     std::vector<State> m_states;  // in order of size, so every edge points forwards
+    int m_maxDrawn = 0;           // the most cards any state has drawn
 };
 
 // The graphs for both dealer rules and every up-card, built once per process on first use.

@@ -3,6 +3,7 @@
 #include "engine/ExactStrategy.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/UpCardEngine.h"
 
@@ -92,7 +93,13 @@ std::optional<PlayValues> ExactStrategy::Values(const std::vector<int>& hand, in
 }
 
 std::optional<PlayValues> ExactStrategy::UnconditionalValues(int first, int second, int up) {
-    return ValuesFor({first, second}, up, false);
+    if (first < 0 || first >= kValueCount || second < 0 || second >= kValueCount || up < 0 ||
+        up >= kValueCount)
+        return std::nullopt;
+    if (first > second) std::swap(first, second);
+    auto& known = m_twoCard[static_cast<std::size_t>((up * kValueCount + first) * kValueCount + second)];
+    if (!known) known = ValuesFor({first, second}, up, false);
+    return known;
 }
 
 std::optional<double> ExactStrategy::Insurance(const std::vector<int>& hand) {

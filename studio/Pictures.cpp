@@ -404,7 +404,7 @@ std::vector<Candidate> CandidatesFor(const Place& p) {
 }
 
 // The nearest template of `set` that matches the cut within its tolerance. Columns of the cut
-// that its frame's amount covers are not compared; a template left with less than half of its
+// that its frame's amount covers are not compared; a template left with less than a third of its
 // pixels to compare suggests nothing.
 void Suggest(Picture& pic, const Place& place, const std::vector<bool>& covered, const TemplateSet& set, bool packInUse) {
     double best = -1;
@@ -427,7 +427,7 @@ void Suggest(Picture& pic, const Place& place, const std::vector<bool>& covered,
                 worst = std::max<long>(worst, Sq(p[0] - BlueOf(q)) + Sq(p[1] - GreenOf(q)) + Sq(p[2] - RedOf(q)));
             }
         const double d = std::sqrt(static_cast<double>(worst));
-        if (uncovered == 0 || 2 * uncovered < compared || d > set.Tolerance(c.id)) continue;
+        if (uncovered == 0 || 3 * uncovered < compared || d > set.Tolerance(c.id)) continue;
         if (best < 0 || d < best) {
             best = d;
             pic.suggested = c.name;
@@ -518,8 +518,8 @@ PictureSet GroupPictures(const std::vector<Frame>& frames, const GroupOptions& o
             std::vector<bool> covered = CoveredColumns(p.field, p.x, p.w, amount);
             PaintCovered(c, covered);
             const std::string cls = p.cls + " " + std::to_string(p.w) + "x" + std::to_string(p.h);
-            // The key holds which columns are covered: equal bytes under other covers are not
-            // one picture by themselves.
+            // The key holds the covered columns too: the same bytes under another cover may
+            // stand for other pixels.
             std::string key = cls;
             for (bool b : covered) key += b ? '1' : '0';
             key += ' ';

@@ -275,6 +275,10 @@ TEST(Pictures, TheNewShoeSignIsOnePictureWhateverAmountLiesUnderIt) {
         std::set<int> signs;
         for (const studio::Frame& f : frames) signs.insert(At(set, f.path, "newShoe", 0, Part::Shown)->id);
         EXPECT_EQ(signs.size(), 2u) << "one picture shown, one not shown";
+        // The built-in sign reads the classic look, over the columns no amount covers.
+        if (std::string(skin) == "classic") {
+            EXPECT_EQ(At(set, frames.back().path, "newShoe", 0, Part::Shown)->suggested, std::optional<std::string>("shown"));
+        }
         std::vector<std::string> mixed;
         testing::NameAllFromTruth(set, frames, mixed);
         for (const std::string& m : mixed) ADD_FAILURE() << "a group of different things: " << m;

@@ -1,5 +1,6 @@
 // tavrin-read CAPTURE.bmp
 // tavrin-read --window SNAPSHOT.bmp   (see WindowMode.cpp)
+// tavrin-read --map MAP --window SHOT (see MapMode.cpp)
 //
 // Reads a 510 x 500 game-area capture on a freshly built board, as the program's reader does, and
 // prints one JSON object with what the read left in the board (docs/reading.md lists the keys).
@@ -28,6 +29,7 @@ namespace {
 
 constexpr tavrin::cli::Tool kTool = {"tavrin-read", R"(Usage: tavrin-read [--pack DIR] CAPTURE.bmp
        tavrin-read [--pack DIR] --window SNAPSHOT.bmp
+       tavrin-read --map MAP.json --window SHOT.bmp
        tavrin-read --help | --version
 
 Reads a 510 x 500 game-area capture on a freshly built board, as the program's reader does, and
@@ -38,18 +40,22 @@ betting, hit, stand, doubleOffered, betAmount, chipIndex, totalWon and newShoe.
              and the output adds "anchor" ([x, y], or null when the game was not found),
              "resultPanel" and "resultAmount"
   --pack     read with the template pack in folder DIR on top of the embedded templates
+  --map      read the window capture (BMP or PNG) with a table map (docs/table-maps.md) and
+             print the read: table, dealer, hands (cards, total, bet), balance, bet, buttons
+             (enabled, disabled or absent), flags and doubtful (null, or why the read cannot
+             be trusted, "table not found: ..." among them)
 
-Pictures are uncompressed 24- or 32-bit BMP files of at most 256 MiB.
+Pictures are uncompressed 24- or 32-bit BMP files of at most 256 MiB (with --map, PNG too).
 
 Exit status: 0 after a read, whether or not the table was recognised; 2 with a one-line message
-on standard error for a bad argument, a pack that is refused, or a file that is not a readable
-picture of the right size.
+on standard error for a bad argument, a pack or map that is refused, or a file that is not a
+readable picture of the right size.
 )"};
 
 int Read(const tavrin::cli::Tool& tool, const std::vector<std::string>& args) {
     using namespace tavrin;
     bool window = false;
-    std::string pack;
+    std::string pack, map;
     std::vector<std::string> files;
     bool options = true;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -57,6 +63,9 @@ int Read(const tavrin::cli::Tool& tool, const std::vector<std::string>& args) {
         if (options && arg == "--pack") {
             if (i + 1 >= args.size()) return cli::UsageError(tool, "--pack needs a folder");
             pack = args[++i];
+        } else if (options && arg == "--map") {
+            if (i + 1 >= args.size()) return cli::UsageError(tool, "--map needs a map file");
+            map = args[++i];
         } else if (options && arg == "--") {
             options = false;
         } else if (options && arg == "--window") {
@@ -69,6 +78,11 @@ int Read(const tavrin::cli::Tool& tool, const std::vector<std::string>& args) {
     }
     if (files.size() != 1)
         return cli::UsageError(tool, files.empty() ? "no picture given" : "one picture at a time");
+    if (!map.empty()) {
+        if (!pack.empty()) return cli::UsageError(tool, "--map and --pack do not go together");
+        if (!window) return cli::UsageError(tool, "--map reads a window capture: give --window");
+        return readtool::ReadMapMain(tool, map, files[0]);
+    }
     auto templates = std::make_shared<TemplateSet>();
     if (!pack.empty()) {
         studio::PackManifest manifest;

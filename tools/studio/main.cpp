@@ -4,6 +4,7 @@
 // tavrin-studio check PACK FRAMES...
 // tavrin-studio cut-anchors WINDOW.bmp X Y --out PACK
 // tavrin-studio cut-panel WINDOW.bmp X Y [--lit] --out PACK
+// tavrin-studio pictures|learn|check --map MAP ... (table maps: see MapCommands.cpp)
 //
 // Teaches the reader a table it cannot read yet: groups the distinct pictures of game-area
 // captures for naming, learns a template pack from named pictures or labelled captures, checks a
@@ -24,6 +25,7 @@
 #include "studio/Pack.h"
 #include "studio/Pictures.h"
 #include "tools/cli/ToolCli.h"
+#include "tools/studio/MapCommands.h"
 
 namespace {
 
@@ -36,6 +38,9 @@ constexpr cli::Tool kTool = {"tavrin-studio", R"(Usage: tavrin-studio pictures F
        tavrin-studio check PACK FRAMES...
        tavrin-studio cut-anchors WINDOW.bmp X Y --out PACK
        tavrin-studio cut-panel WINDOW.bmp X Y [--lit] --out PACK
+       tavrin-studio pictures --map MAP FRAMES... --out DIR
+       tavrin-studio learn --map MAP --pictures DIR --out MAP2
+       tavrin-studio check --map MAP FRAMES...
        tavrin-studio --help | --version
 
 Frames are 510 x 500 game-area captures (NAME.bmp or NAME.png), each with its labels beside it
@@ -76,6 +81,15 @@ round's amount follows the loss word, not a minus).
                (X, Y): cuts the panel's edge, which stands in the anchor's place (--lit: the
                capture shows the panel's button lit by the pointer).
 
+  --map MAP    teach a table map (docs/table-maps.md) from window captures instead:
+               pictures cuts every index corner found on a card in a card region (its rank
+               and its suit), every character of a number field and every button and flag
+               place (the map needs its anchor picture to find the table); names are a rank
+               2..10, J, Q, K, A, a suit d, h, s, c, a character 0..9, $, ',' or '.' (or
+               nothing), enabled, disabled or absent for a button, shown or not-shown for a
+               flag. learn writes MAP2 with the learnt pictures beside it (pictures/...);
+               check reads every frame and prints each frame whose read is doubtful, then
+               "frames read R of N".
   --out PACK   the pack folder to write (created when missing); for pictures, the folder
                of the picture files
   --name NAME  the pack's name (default: the folder's name)
@@ -324,6 +338,7 @@ int CutPanel(const cli::Tool& tool, const std::vector<std::string>& args) {
 int Studio(const cli::Tool& tool, const std::vector<std::string>& args) {
     if (args.empty()) return cli::UsageError(tool, "no command given (pictures, learn, check, cut-anchors or cut-panel)");
     const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (studiotool::UsesMap(rest)) return studiotool::MapCommand(tool, args[0], rest);
     if (args[0] == "pictures") return Pictures(tool, rest);
     if (args[0] == "learn") return Learn(tool, rest);
     if (args[0] == "cut-panel") return CutPanel(tool, rest);
