@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 /** What a frame can teach: each card's rank in its colour, each suit, each character of the
- * balance and bet, each button state and each flag shown. */
+ * balance and bet at its place, each button state and each flag shown. */
 export function featuresOf(truth) {
   const out = new Set();
   for (const c of truth.layout.cards) {
@@ -16,8 +16,13 @@ export function featuresOf(truth) {
     out.add(`rank:${c.card.slice(0, -1)}:${'dh'.includes(suit) ? 'red' : 'black'}`);
     out.add(`suit:${suit}`);
   }
+  // Text is drawn at fractions of a pixel: a right-aligned number's character shows a picture of
+  // its own at each place from the right, so each character is a feature at each place.
   for (const t of truth.layout.texts)
-    if (t.field === 'balance' || t.field === 'bet') for (const ch of t.text.replace(/\s/g, '')) out.add(`char:${ch}`);
+    if (t.field === 'balance' || t.field === 'bet') {
+      const chars = [...t.text.replace(/\s/g, '')].reverse();
+      chars.forEach((ch, i) => out.add(`char:${ch}@${i}`));
+    }
   for (const [name, state] of Object.entries(truth.buttons)) out.add(`button:${name}:${state}`);
   for (const f of truth.flags) out.add(`flag:${f}`);
   return out;
