@@ -18,10 +18,16 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
 
-for f in bin/tavrin bin/tavrin-read bin/tavrin-render bin/tavrin-advise bin/tavrin-art bin/x11probe \
+for f in bin/tavrin bin/tavrin-read bin/tavrin-advise bin/tavrin-history bin/tavrin-studio \
+         share/man/man1/tavrin.1.gz share/man/man1/tavrin-read.1.gz \
          share/doc/tavrin/guide.md share/tavrin/Ondrel.wav share/applications/tavrin.desktop \
          share/icons/hicolor/scalable/apps/tavrin.svg; do
     [[ -e $prefix/$f ]] || fail "missing $f"
+done
+# The art generator and the renderer need the source tree, and the X11 probe is a developer's
+# tool: none of them is installed.
+for f in bin/tavrin-render bin/tavrin-art bin/x11probe; do
+    [[ ! -e $prefix/$f ]] || fail "$f is installed, but it only works in the source tree"
 done
 for size in 16 24 32 48 64 128 256; do
     [[ -s $prefix/share/icons/hicolor/${size}x${size}/apps/tavrin.png ]] || fail "missing ${size}px icon"
