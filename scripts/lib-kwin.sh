@@ -114,21 +114,7 @@ start_kwin_portal() {
     # a program's window never opens over the game under test.
     printf '[Windows]\nPlacement=Smart\n' >"$dir/config/kwinrc"
 
-    export XDG_RUNTIME_DIR="$dir" PIPEWIRE_RUNTIME_DIR="$dir"
-    export XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland
-    export XDG_STATE_HOME="$dir/state" XDG_CONFIG_HOME="$dir/config"
-    export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/bus"
-    unset DISPLAY
-    dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" >"$dir/dbus.log" 2>&1 &
-    TAVRIN_BG_PIDS+=($!)
-    wait_for_bus_name org.freedesktop.DBus 50 || { cat "$dir/dbus.log" >&2; die "the session bus did not start"; }
-
-    pipewire >"$dir/pipewire.log" 2>&1 &
-    TAVRIN_BG_PIDS+=($!)
-    for i in $(seq 1 50); do [ -S "$dir/pipewire-0" ] && break; sleep 0.1; done
-    [ -S "$dir/pipewire-0" ] || { cat "$dir/pipewire.log" >&2; die "pipewire did not start"; }
-    wireplumber >"$dir/wireplumber.log" 2>&1 &
-    TAVRIN_BG_PIDS+=($!)
+    start_session_services "$dir" KDE
 
     export WAYLAND_DISPLAY="tavrin-kwin-$$"
     # Software GL and no platform window for kwin itself. (KWIN_COMPOSE=Q is left alone: with it kwin dies when a window stream

@@ -44,6 +44,30 @@ stop_mutter_portal() {
     MUTTER_PORTAL_RUNTIME_DIR=""
 }
 
+# start_session_services DIR DESKTOP: what every portal test session shares, in the private
+# runtime folder DIR: exports XDG_RUNTIME_DIR, PIPEWIRE_RUNTIME_DIR, XDG_CURRENT_DESKTOP=DESKTOP,
+# XDG_SESSION_TYPE, XDG_STATE_HOME, XDG_CONFIG_HOME and DBUS_SESSION_BUS_ADDRESS, unsets DISPLAY,
+# and starts the session bus, PipeWire and WirePlumber (stopped with the script's other
+# background processes). A part that does not come up ends the script with its log.
+start_session_services() {
+    local dir="$1" desktop="$2" i
+    export XDG_RUNTIME_DIR="$dir" PIPEWIRE_RUNTIME_DIR="$dir"
+    export XDG_CURRENT_DESKTOP="$desktop" XDG_SESSION_TYPE=wayland
+    export XDG_STATE_HOME="$dir/state" XDG_CONFIG_HOME="$dir/config"
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/bus"
+    unset DISPLAY
+    dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" >"$dir/dbus.log" 2>&1 &
+    TAVRIN_BG_PIDS+=($!)
+    wait_for_bus_name org.freedesktop.DBus 50 || { cat "$dir/dbus.log" >&2; die "the session bus did not start"; }
+
+    pipewire >"$dir/pipewire.log" 2>&1 &
+    TAVRIN_BG_PIDS+=($!)
+    for i in $(seq 1 50); do [ -S "$dir/pipewire-0" ] && break; sleep 0.1; done
+    [ -S "$dir/pipewire-0" ] || { cat "$dir/pipewire.log" >&2; die "pipewire did not start"; }
+    wireplumber >"$dir/wireplumber.log" 2>&1 &
+    TAVRIN_BG_PIDS+=($!)
+}
+
 # start_mutter_portal [WxH]: starts the session, its one monitor WxH (1280x720 unless given), and
 # exports what a client needs: XDG_RUNTIME_DIR, DBUS_SESSION_BUS_ADDRESS, WAYLAND_DISPLAY,
 # PIPEWIRE_RUNTIME_DIR, XDG_CURRENT_DESKTOP, XDG_STATE_HOME and XDG_CONFIG_HOME (private to the
@@ -59,22 +83,7 @@ start_mutter_portal() {
     mkdir -p "$dir/portals" "$dir/state" "$dir/config"
     cp "$ROOT/tests/wayland/portal/$MUTTER_PORTAL_DESKTOP_NAME.portal" "$dir/portals/"
 
-    export XDG_RUNTIME_DIR="$dir" PIPEWIRE_RUNTIME_DIR="$dir"
-    export XDG_CURRENT_DESKTOP="$MUTTER_PORTAL_DESKTOP_NAME" XDG_SESSION_TYPE=wayland
-    export XDG_STATE_HOME="$dir/state" XDG_CONFIG_HOME="$dir/config"
-    export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/bus"
-    unset DISPLAY
-    dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" >"$dir/dbus.log" 2>&1 &
-    TAVRIN_BG_PIDS+=($!)
-    wait_for_bus_name org.freedesktop.DBus 50 || { cat "$dir/dbus.log" >&2; die "the session bus did not start"; }
-
-    pipewire >"$dir/pipewire.log" 2>&1 &
-    TAVRIN_BG_PIDS+=($!)
-    local i
-    for i in $(seq 1 50); do [ -S "$dir/pipewire-0" ] && break; sleep 0.1; done
-    [ -S "$dir/pipewire-0" ] || { cat "$dir/pipewire.log" >&2; die "pipewire did not start"; }
-    wireplumber >"$dir/wireplumber.log" 2>&1 &
-    TAVRIN_BG_PIDS+=($!)
+    start_session_services "$dir" "$MUTTER_PORTAL_DESKTOP_NAME"
 
     export WAYLAND_DISPLAY="tavrin-mutter-$$"
     mutter --headless --virtual-monitor "$size" --wayland --no-x11 --wayland-display="$WAYLAND_DISPLAY" \
