@@ -31,6 +31,7 @@ import { startDisplay } from './display.mjs';
 import { loadPlaywright, CHROMIUM, CHROMIUM_FLAGS } from './browser.mjs';
 import { Desktop, decodeXwd } from './x11.mjs';
 import { encodeBmp } from './studioframes.mjs';
+import { makeRandom } from '../../../practice/js/cards.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -92,18 +93,6 @@ export function truthOf(t) {
     rules: t.rules.words,
     message: t.message?.text ?? null,
     seed: t.seed,
-  };
-}
-
-/** A small seeded random source (mulberry32): the same seed plays the same moves. */
-export function randomOf(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
   };
 }
 
@@ -339,7 +328,8 @@ export function chooseChips(t, random) {
 export async function recordFrames(rec, { rules, seed, frames, out, stack = null, chances = DEFAULT_CHANCES, first = 0, prefix = 'f', log = () => {} }) {
   const strategy = await import(path.join(ROOT, 'practice/table2/js/strategy.mjs'));
   fs.mkdirSync(out, { recursive: true });
-  const random = randomOf(seed * 7919 + 17);
+  // The practice tables' seeded source: the same seed plays the same moves.
+  const random = makeRandom(seed * 7919 + 17);
   let tableSeed = seed;
   await rec.load({ rules, seed: tableSeed, stack });
   const taken = [];
