@@ -20,6 +20,7 @@
 #include "statistics/StatisticsWindow.h"
 #include "app/CAboutDlg.h"
 #include "app/CDiagnosticsDlg.h"
+#include "app/core/StrategyDiagnostics.h"
 #include "app/GuideViewer.h"
 #include "app/core/BoardGameAccess.h"
 #include "board/CBoardPanel.h"
@@ -404,9 +405,15 @@ void CTavrinDlg::OnDiagnostics() {
         m_board->m_screen ? m_board->m_screen->OwnWindows() : std::vector<WindowId>{};
     const std::optional<DesktopBackendReport> backend =
         m_backendReport ? std::optional<DesktopBackendReport>(m_backendReport()) : std::nullopt;
-    CDiagnosticsDlg dlg(RunProgramDiagnostics(&m_desktop, x11 != nullptr && x11->IsXWayland(),
-                                              m_options.TemplatePack, own, backend ? &*backend : nullptr),
-                        this);
+    DiagnosticReport report = RunProgramDiagnostics(&m_desktop, x11 != nullptr && x11->IsXWayland(),
+                                                    m_options.TemplatePack, own, backend ? &*backend : nullptr);
+    std::string rules;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_board->m_lock);
+        rules = m_board->m_strRules;
+    }
+    for (DiagnosticLine& line : StrategyLines(m_options.Advice, rules)) report.lines.push_back(std::move(line));
+    CDiagnosticsDlg dlg(report, this);
     dlg.exec();
 }
 

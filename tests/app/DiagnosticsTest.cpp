@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/Diagnostics.h"
+#include "app/core/StrategyDiagnostics.h"
 #include "tests/support/SceneDesktop.h"
 
 namespace tavrin {
@@ -118,6 +119,38 @@ TEST(Diagnostics, NoXServerIsAProblemWithAFix) {
     ASSERT_NE(Find(r, "x server"), nullptr);
     EXPECT_EQ(Find(r, "x server")->verdict, Verdict::Problem);
     EXPECT_FALSE(Find(r, "x server")->fix.empty());
+}
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// The strategy lines: the built-in chart's cells that the table's rules change are warnings with
+// a fix under "Chart", plain facts under a computed advice, and rules words that name no rule set
+// are a problem naming the word.
+TEST(Diagnostics, StrategyLinesListTheBuiltInChartsDifferencesForTheTablesRules) {
+    auto find = [](const std::vector<DiagnosticLine>& lines, const std::string& text) -> const DiagnosticLine* {
+        for (const DiagnosticLine& l : lines)
+            if (l.finding.find(text) != std::string::npos) return &l;
+        return nullptr;
+    };
+    const std::vector<DiagnosticLine> chart = StrategyLines(0, "6D H17 DAS");
+    ASSERT_NE(find(chart, "advice: Chart, rules 6D H17"), nullptr);
+    const DiagnosticLine* elevenVsAce = find(chart, "hard 11 v A");
+    ASSERT_NE(elevenVsAce, nullptr);
+    EXPECT_EQ(elevenVsAce->verdict, Verdict::Warning);
+    EXPECT_FALSE(elevenVsAce->fix.empty());
+
+    const std::vector<DiagnosticLine> computed = StrategyLines(1, "6D H17 DAS");
+    ASSERT_NE(find(computed, "hard 11 v A"), nullptr);
+    for (const DiagnosticLine& l : computed) EXPECT_EQ(l.verdict, Verdict::Ok) << l.finding;
+
+    const std::vector<DiagnosticLine> bad = StrategyLines(1, "6D S17 H17");
+    ASSERT_FALSE(bad.empty());
+    EXPECT_EQ(bad.front().verdict, Verdict::Problem);
+    EXPECT_NE(bad.front().finding.find("H17"), std::string::npos) << bad.front().finding;
 }
 
 }  // namespace
