@@ -191,11 +191,37 @@ void ScanGroup(const CExtBitmap& image, const Group& g, const Span& s, std::vect
 // picture of another value is clearly farther (twice, in squared distance), so a digit is never
 // taken for another that is merely a little less unlike it.
 void AddUnmatchedChars(const CExtBitmap& image, const Group& g, const Span& field, std::vector<Found>& finds) {
-    if (g.items.empty() || field.x1 < field.x0 || field.y1 < field.y0) return;
-    std::map<COLORREF, int> counts;
+    if (g.items.empty() || image.m_pBits == nullptr || field.x1 < field.x0 || field.y1 < field.y0) return;
+    // The ground: the field's commonest colour.
+    std::vector<COLORREF> colours;
+    colours.reserve(static_cast<std::size_t>((field.x1 - field.x0 + 1) * (field.y1 - field.y0 + 1)));
     for (int y = field.y0; y <= field.y1; ++y)
-        for (int x = field.x0; x <= field.x1; ++x) ++counts[image.GetPixelColor(x, y)];
-    const COLORREF bg = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+        for (int x = field.x0; x <= field.x1; ++x) colours.push_back(image.GetPixelColor(x, y));
+    std::sort(colours.begin(), colours.end());
+    COLORREF bg = colours[0];
+    for (std::size_t i = 0, most = 0; i < colours.size();) {
+        std::size_t j = i;
+        while (j < colours.size() && colours[j] == colours[i]) ++j;
+        if (j - i > most) most = j - i, bg = colours[i];
+        i = j;
+    }
+    // A place's mean distance is summed only while it can still matter: a picture farther than
+    // twice the loosest tolerance is never the closest taken nor a rival close enough to refuse it.
+    int loosest = 0;
+    for (const Prepped& p : g.items) loosest = std::max(loosest, p.matcher.MaxSquared());
+    const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(image.m_nWidth) * 4;
+    auto mean = [&](const TemplateMatcher& m, int x, int y, double limit) {
+        const auto pixels = m.Pixels();
+        const double bound = limit * static_cast<double>(pixels.size());
+        double sum = 0;
+        for (const TemplateMatcher::Pixel& p : pixels) {
+            const std::uint8_t* q = image.m_pBits + (image.m_nHeight - 1 - (y + p.dy)) * stride + (x + p.dx) * 4;
+            const int db = p.b - q[0], dg = p.g - q[1], dr = p.r - q[2];
+            sum += db * db + dg * dg + dr * dr;
+            if (sum > bound) return 1e18;
+        }
+        return sum / static_cast<double>(pixels.size());
+    };
     auto inkColumn = [&](int x) {
         for (int y = field.y0; y <= field.y1; ++y) {
             const COLORREF c = image.GetPixelColor(x, y);
@@ -227,7 +253,7 @@ void AddUnmatchedChars(const CExtBitmap& image, const Group& g, const Span& fiel
                 // Wholly inside the field, and covering the whole run.
                 if (px < field.x0 || px + p.w - 1 > field.x1 || px + p.w - 1 < r1) continue;
                 for (int py = field.y0; py + p.h - 1 <= field.y1; ++py) {
-                    const double d = MeanSquared(image, p.matcher, px, py);
+                    const double d = mean(p.matcher, px, py, std::min(own, 2.0 * loosest));
                     if (d < own) own = d, ox = px, oy = py;
                 }
             }
