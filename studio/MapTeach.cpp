@@ -145,6 +145,54 @@ std::vector<std::pair<Box, Box>> FindCorners(const CExtBitmap& img, const Box& a
     return corners;
 }
 
+// The side of a card back's cut: its top-left corner, two pixels of the card's light border and
+// the pattern inside. A corner stays in sight when later cards cover the rest (cards are dealt
+// left to right and overlap towards the right or down), and the border pins it to one place of
+// a pattern that repeats.
+constexpr int kBackCut = 22;
+
+// Face-down cards in a card region (window coordinates): the top-left of each back's pattern.
+// A back is a large connected block of ink (no light pixel) enclosed by the light border of its
+// card: at least 24 pixels each way, filling most of its box, and clear of the region's left, top
+// and right edges (the felt around the cards touches them). A court card's picture may look the same; the user names
+// such a cut "nothing".
+std::vector<Box> FindBacks(const CExtBitmap& img, const Box& area) {
+    const int w = area.W(), h = area.H();
+    if (w <= 0 || h <= 0) return {};
+    std::vector<char> seen(static_cast<std::size_t>(w * h), 0);
+    auto at = [&](int x, int y) -> char& { return seen[static_cast<std::size_t>((y - area.y0) * w + (x - area.x0))]; };
+    std::vector<Box> backs;
+    std::vector<std::pair<int, int>> stack;
+    for (int y = area.y0; y <= area.y1; ++y)
+        for (int x = area.x0; x <= area.x1; ++x) {
+            if (at(x, y) || Light(img.GetPixelColor(x, y))) continue;
+            Box b{x, y, x, y};
+            long long count = 0;
+            stack.assign(1, {x, y});
+            at(x, y) = 1;
+            while (!stack.empty()) {
+                const auto [cx, cy] = stack.back();
+                stack.pop_back();
+                ++count;
+                b = {std::min(b.x0, cx), std::min(b.y0, cy), std::max(b.x1, cx), std::max(b.y1, cy)};
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = cx + dx, ny = cy + dy;
+                        if (nx < area.x0 || ny < area.y0 || nx > area.x1 || ny > area.y1 || at(nx, ny)) continue;
+                        if (Light(img.GetPixelColor(nx, ny))) continue;
+                        at(nx, ny) = 1;
+                        stack.push_back({nx, ny});
+                    }
+            }
+            // A region may hold only the band of the cards' corners: a back may run past its
+            // bottom, never past its other edges.
+            const bool inside = b.x0 - 2 >= area.x0 && b.y0 - 2 >= area.y0 && b.x1 < area.x1;
+            if (inside && b.W() >= 24 && b.H() >= 24 && count * 10 >= 8LL * b.W() * b.H()) backs.push_back(b);
+        }
+    std::sort(backs.begin(), backs.end(), [](const Box& a, const Box& b) { return a.x0 != b.x0 ? a.x0 < b.x0 : a.y0 < b.y0; });
+    return backs;
+}
+
 // Characters of a number field (window coordinates), left to right, each cut at the height of the
 // field's text: columns holding ink (pixels far from the field's commonest colour) split by blank ones.
 std::vector<Box> FindChars(const CExtBitmap& img, const Box& area) {
@@ -275,6 +323,7 @@ bool IsMapName(const std::string& part, const std::string& name) {
         {"char", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "$", ",", ".", "nothing"}},
         {"button", {"enabled", "disabled", "absent"}},
         {"flag", {"shown", "not-shown"}},
+        {"back", {"X", "nothing"}},
     };
     const auto it = names.find(part);
     return it != names.end() && std::find(it->second.begin(), it->second.end(), name) != it->second.end();
@@ -301,6 +350,11 @@ MapCutSet CutMapPictures(std::shared_ptr<const TableMap> map, const std::vector<
                     AddCut(set, part, "", "", CutOut(f.image, x, y, b.W() + 2, b.H() + 2),
                            {f.path, region.name, static_cast<int>(i), x, y});
                 }
+            }
+            const auto backs = FindBacks(f.image, WindowBox(region.rect, ox, oy, f.image));
+            for (std::size_t i = 0; i < backs.size(); ++i) {
+                const int x = backs[i].x0 - 2, y = backs[i].y0 - 2;
+                AddCut(set, "back", "", "", CutOut(f.image, x, y, kBackCut, kBackCut), {f.path, region.name, static_cast<int>(i), x, y});
             }
         }
         for (const tablemap::NumberField& n : map->numbers) {
@@ -451,7 +505,7 @@ bool LearnMap(const std::string& mapPath, const MapCutSet& set, const std::vecto
     std::map<std::string, MapSeen> ranksSeen;  // frame|field|index -> the rank cut
     for (const MapCutGroup& g : set.groups) {
         for (const MapSeen& s : g.seen) {
-            const bool place = (g.part == "rank" || g.part == "suit") ? map.Cards(s.field) != nullptr
+            const bool place = (g.part == "rank" || g.part == "suit" || g.part == "back") ? map.Cards(s.field) != nullptr
                                : g.part == "char"                     ? map.Number(s.field) != nullptr
                                : g.part == "button"                   ? map.FindButton(s.field) != nullptr
                                                                       : std::any_of(map.flags.begin(), map.flags.end(),
@@ -531,7 +585,8 @@ bool LearnMap(const std::string& mapPath, const MapCutSet& set, const std::vecto
             out.notes.push_back(l.part + " " + l.name + ": another name's picture is as close as its own samples; not learnt");
             continue;
         }
-        std::string base = l.part == "rank"   ? "rank-" + l.name
+        std::string base = l.part == "back"   ? std::string("back")
+                           : l.part == "rank" ? "rank-" + l.name
                            : l.part == "suit" ? "suit-" + l.name
                            : l.part == "char" ? "char-" + (l.font.empty() ? "" : l.font + "-") + CharWord(l.name)
                                               : l.field + "-" + l.name;
@@ -544,6 +599,7 @@ bool LearnMap(const std::string& mapPath, const MapCutSet& set, const std::vecto
         pic.tolerance = MapTolerance(own, rival);
         if (l.part == "rank") pic.kind = tablemap::PictureKind::Rank, pic.value = l.name;
         if (l.part == "suit") pic.kind = tablemap::PictureKind::Suit, pic.value = l.name;
+        if (l.part == "back") pic.kind = tablemap::PictureKind::Back;
         if (l.part == "char") pic.kind = tablemap::PictureKind::Char, pic.value = l.name, pic.font = l.font;
         for (tablemap::Button& b : map.buttons)
             if (l.part == "button" && b.name == l.field) (l.name == "enabled" ? b.enabled : b.disabled) = base;

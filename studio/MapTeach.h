@@ -6,11 +6,13 @@
 // finds what the places show without pictures of their own:
 //   - card regions: each index corner on a light card face: the top-left ink mark of a card (its
 //     rank; marks side by side, as "10", are one) and the mark just below it (its suit);
+//   - card regions also: each face-down card, a large block of ink enclosed by its card's light
+//     border, cut at its top-left corner (border and pattern), which later cards leave in sight;
 //   - number fields: each character, split at blank columns, cut at the height of the field's text;
 //   - buttons and flags: the whole place.
-// Cuts that are the same picture (no pixel farther apart than the learner keeps as one colour) form one group, which the user
-// names once. Card cuts share groups across regions; characters across fields of one font; each
-// button and flag has groups of its own.
+// Cuts that are the same picture (no pixel farther apart than the learner keeps as one colour)
+// form one group, which the user names once. Card cuts (corners and backs) share groups across
+// regions; characters across fields of one font; each button and flag has groups of its own.
 //
 // Names, by part:
 //   rank    "2".."10", "J", "Q", "K", "A", "nothing"
@@ -18,6 +20,7 @@
 //   char    "0".."9", "$", ",", ".", "nothing"
 //   button  "enabled", "disabled", "absent"
 //   flag    "shown", "not-shown"
+//   back    "X", "nothing" (a court card's picture may be cut as one)
 //
 // pictures.json is the studio's format (format 1: frames, and pictures with id, file, count,
 // suggested, name, part, w, h and where each is seen), with `field` naming the map's place, the

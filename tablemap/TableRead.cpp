@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "practice/render/Json.h"
@@ -179,6 +180,96 @@ void ScanGroup(const CExtBitmap& image, const Group& g, const Span& s, std::vect
             out.push_back({p.picture, x, y, static_cast<int>(p.matcher.Pixels().size()),
                            MeanSquared(image, p.matcher, x, y)});
         }
+}
+
+// Text is drawn at fractions of a pixel, so a character at a place the map was never taught
+// shows a picture slightly unlike each of its learnt ones and may match none within tolerance.
+// Every run of ink columns in the field (pixels far from its commonest colour, split at blank
+// columns) that no find covers is given the picture closest to it on average: each picture is
+// tried at every height and a few columns around the run's left edge, covering the whole run.
+// The closest is taken only when its mean distance is within the picture's tolerance and a
+// picture of another value is clearly farther (twice, in squared distance), so a digit is never
+// taken for another that is merely a little less unlike it.
+void AddUnmatchedChars(const CExtBitmap& image, const Group& g, const Span& field, std::vector<Found>& finds) {
+    if (g.items.empty() || image.m_pBits == nullptr || field.x1 < field.x0 || field.y1 < field.y0) return;
+    // The ground: the field's commonest colour.
+    std::vector<COLORREF> colours;
+    colours.reserve(static_cast<std::size_t>((field.x1 - field.x0 + 1) * (field.y1 - field.y0 + 1)));
+    for (int y = field.y0; y <= field.y1; ++y)
+        for (int x = field.x0; x <= field.x1; ++x) colours.push_back(image.GetPixelColor(x, y));
+    std::sort(colours.begin(), colours.end());
+    COLORREF bg = colours[0];
+    for (std::size_t i = 0, most = 0; i < colours.size();) {
+        std::size_t j = i;
+        while (j < colours.size() && colours[j] == colours[i]) ++j;
+        if (j - i > most) most = j - i, bg = colours[i];
+        i = j;
+    }
+    // A place's mean distance is summed only while it can still matter: a picture farther than
+    // twice the loosest tolerance is never the closest taken nor a rival close enough to refuse it.
+    int loosest = 0;
+    for (const Prepped& p : g.items) loosest = std::max(loosest, p.matcher.MaxSquared());
+    const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(image.m_nWidth) * 4;
+    auto mean = [&](const TemplateMatcher& m, int x, int y, double limit) {
+        const auto pixels = m.Pixels();
+        const double bound = limit * static_cast<double>(pixels.size());
+        double sum = 0;
+        for (const TemplateMatcher::Pixel& p : pixels) {
+            const std::uint8_t* q = image.m_pBits + (image.m_nHeight - 1 - (y + p.dy)) * stride + (x + p.dx) * 4;
+            const int db = p.b - q[0], dg = p.g - q[1], dr = p.r - q[2];
+            sum += db * db + dg * dg + dr * dr;
+            if (sum > bound) return 1e18;
+        }
+        return sum / static_cast<double>(pixels.size());
+    };
+    auto inkColumn = [&](int x) {
+        for (int y = field.y0; y <= field.y1; ++y) {
+            const COLORREF c = image.GetPixelColor(x, y);
+            const int db = BlueOf(c) - BlueOf(bg), dg = GreenOf(c) - GreenOf(bg), dr = RedOf(c) - RedOf(bg);
+            if (db * db + dg * dg + dr * dr > 60 * 60) return true;
+        }
+        return false;
+    };
+    std::vector<Found> added;
+    for (int x = field.x0; x <= field.x1; ++x) {
+        if (!inkColumn(x)) continue;
+        int e = x;
+        while (e + 1 <= field.x1 && inkColumn(e + 1)) ++e;
+        const int r0 = x, r1 = e;
+        x = e;
+        const bool covered = std::any_of(finds.begin(), finds.end(), [&](const Found& f) {
+            return f.x + 1 <= r1 && f.x + f.picture->image.m_nWidth - 2 >= r0;
+        });
+        if (covered) continue;
+        const Prepped* best = nullptr;
+        int bx = 0, by = 0;
+        double bestScore = 1e18;
+        std::map<std::string, double> byValue;  // the closest of each value
+        for (const Prepped& p : g.items) {
+            if (p.matcher.Pixels().empty()) continue;
+            double own = 1e18;
+            int ox = 0, oy = 0;
+            for (int px = r0 - 3; px <= r0 + 1; ++px) {
+                // Wholly inside the field, and covering the whole run.
+                if (px < field.x0 || px + p.w - 1 > field.x1 || px + p.w - 1 < r1) continue;
+                for (int py = field.y0; py + p.h - 1 <= field.y1; ++py) {
+                    const double d = mean(p.matcher, px, py, std::min(own, 2.0 * loosest));
+                    if (d < own) own = d, ox = px, oy = py;
+                }
+            }
+            const auto v = byValue.try_emplace(p.picture->value, own).first;
+            v->second = std::min(v->second, own);
+            if (own < bestScore) bestScore = own, best = &p, bx = ox, by = oy;
+        }
+        if (!best) continue;
+        double rival = 1e18;
+        for (const auto& [value, d] : byValue)
+            if (value != best->picture->value) rival = std::min(rival, d);
+        const double tol = best->matcher.MaxSquared();
+        if (bestScore <= tol && rival >= 2 * bestScore)
+            added.push_back({best->picture, bx, by, static_cast<int>(best->matcher.Pixels().size()), bestScore});
+    }
+    finds.insert(finds.end(), added.begin(), added.end());
 }
 
 // Whether two finds are one thing seen twice: their boxes share more than a third of the smaller.
@@ -457,6 +548,7 @@ std::vector<Found> TableReader::FindChars(const CExtBitmap& window, int ox, int 
         });
         if (!clash) kept.push_back(f);
     }
+    AddUnmatchedChars(window, g, PlacesIn(field.rect, ox, oy, 1, 1, window, true), kept);
     return kept;
 }
 

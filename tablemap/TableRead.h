@@ -6,7 +6,8 @@
 // anchor found twice is refused and the next one tried), then searches each card region for
 // index corners (rank pictures, each paired with the suit picture near the map's suit offset),
 // whole-card pictures and card backs, in any number, spaced, fanned or overlapping; reads the
-// number fields with the character pictures of their fonts; tells each button enabled, disabled
+// number fields with the character pictures of their fonts (a character drawn a little unlike
+// every picture, as text at another fraction of a pixel is, takes the clearly closest one); tells each button enabled, disabled
 // or absent; and lists the flags whose picture shows.
 //
 // A read is doubtful (with the reason) when a shown total disagrees with the cards read, or when

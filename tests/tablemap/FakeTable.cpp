@@ -111,6 +111,14 @@ void DrawCard(CExtBitmap& img, int x, int y, const std::string& card) {
         Fill(img, x + 1, y + 1, kCardW - 2, kCardH - 2, kBackBlue);
         const Glyph g = Pattern(700u, kCardW - 2, kCardH - 2);
         Paint(img, x + 1, y + 1, g, kBackLight, kBackBlue);
+        // A light margin inside the border, as printed backs have: the pattern is a block of its
+        // own, which the studio's cutter finds.
+        for (int m = 1; m <= 2; ++m) {
+            Fill(img, x + m, y + m, kCardW - 2 * m, 1, kFace);
+            Fill(img, x + m, y + kCardH - 1 - m, kCardW - 2 * m, 1, kFace);
+            Fill(img, x + m, y + m, 1, kCardH - 2 * m, kFace);
+            Fill(img, x + kCardW - 1 - m, y + m, 1, kCardH - 2 * m, kFace);
+        }
         return;
     }
     Fill(img, x + 1, y + 1, kCardW - 2, kCardH - 2, kFace);

@@ -1,5 +1,5 @@
 // Teaching a table map through tavrin-studio as a user would: a map with places and an anchor
-// only, recorded frames of the fake table, pictures cut and named (here from what each frame was
+// only, recorded frames of the fake table (some with a face-down card), pictures cut and named (here from what each frame was
 // drawn with), learnt into a map that reads unseen frames right; bad input refused with exit
 // status 2 and nothing written.
 
@@ -58,7 +58,7 @@ protected:
         };
         for (int k = 0; k < 12; ++k) {
             testing::FakeScene s;
-            s.dealer = {next(), next()};
+            s.dealer = {next(), k % 4 == 1 ? std::string("X") : next()};
             s.player = {next(), next()};
             if (k % 3 == 0) s.player2 = {next(), next(), next()};
             if (k % 2 == 0) s.seat = {next(), next()};
@@ -85,6 +85,7 @@ protected:
         const testing::FakeScene& s = s_scenes.at(seen.frame);
         if (part == "button") return s.buttons.count(seen.field) ? s.buttons.at(seen.field) : "absent";
         if (part == "flag") return s.flags.empty() ? "not-shown" : "shown";
+        if (part == "back") return "X";  // nothing else on the fake table is a block of ink on a card
         if (part == "char") {
             std::string text = seen.field == "balance" ? s.balance : seen.field == "bet" ? s.bet : "";
             for (const std::string& t : seen.field == "player-total" ? s.playerTotals : std::vector<std::string>{}) text += t;
@@ -134,6 +135,7 @@ TEST_F(StudioMapCli, TeachesAMapThatReadsUnseenFrames) {
     const auto read = test::RunTool(TOOL_TAVRIN_READ, {"--map", learnt, "--window", s_unseen[1]});
     ASSERT_EQ(read.exitCode, 0) << read.err;
     const testing::FakeScene& s = s_scenes.at(s_unseen[1]);
+    EXPECT_NE(read.out.find("\"dealer\": [\"" + s.dealer[0] + "\", \"X\"]"), std::string::npos) << read.out;
     const std::string hand = "\"hands\": [{\"cards\": [\"" + s.player[0] + "\", \"" + s.player[1] + "\"], \"total\": " + s.playerTotals[0] + ",";
     EXPECT_NE(read.out.find(hand), std::string::npos) << read.out;
     EXPECT_NE(read.out.find("\"balance\": 567890, \"bet\": 50"), std::string::npos) << read.out;

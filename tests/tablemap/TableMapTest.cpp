@@ -167,6 +167,44 @@ TEST_F(TableMapTest, CardsOverlapUpToTheirCornersAndCentsRead) {
     EXPECT_EQ(r.hands[0].bet, 2500);  // one hand: the bet is its bet
 }
 
+// A character drawn a little unlike its picture (text at another fraction of a pixel blends a few
+// pixels of its edges with the ground) matches no picture within tolerance, yet reads as itself
+// and never as another digit; a character no picture names reads as nothing.
+TEST_F(TableMapTest, CharactersDrawnOffTheirPicturesReadAsThemselvesOnly) {
+    const NumberField& balance = *s_reader->Map().Number("balance");
+    // "$d": the digit after the 5-pixel '$' and its 1-pixel gap, in window coordinates.
+    const int dx = 50 + 20 + 3 + 6, dy = 40 + 580 + 6;
+    const COLORREF ink = MakeColour(240, 230, 120), ground = MakeColour(25, 25, 35);
+    auto findsAt = [&](const CExtBitmap& img) {
+        std::vector<std::string> values;
+        for (const Found& f : s_reader->FindChars(img, 50, 40, balance))
+            if (f.x >= dx - 1 && f.x <= dx + 1) values.push_back(f.picture->value);
+        return values;
+    };
+    for (char d = '0'; d <= '9'; ++d) {
+        testing::FakeScene scene;
+        scene.balance = std::string("$") + d;
+        CExtBitmap img = testing::DrawFakeTable(scene);
+        int blended = 0;
+        for (int y = dy; y < dy + 7 && blended < 3; ++y)
+            for (int x = dx; x < dx + 5 && blended < 3; ++x)
+                if (img.GetPixelColor(x, y) == ink && (x + y) % 2 == 0) {
+                    img.SetPixelColor(x, y, MakeColour(132, 127, 77));
+                    ++blended;
+                }
+        ASSERT_EQ(blended, 3) << d;
+        EXPECT_EQ(findsAt(img), std::vector<std::string>{std::string(1, d)}) << d;
+        EXPECT_EQ(s_reader->Read(img).balance, (d - '0') * 100LL) << d;
+    }
+    testing::FakeScene scene;
+    scene.balance = "$8";
+    CExtBitmap img = testing::DrawFakeTable(scene);
+    for (int y = dy; y < dy + 7; ++y)
+        for (int x = dx; x < dx + 5; ++x) img.SetPixelColor(x, y, (x + y) % 2 ? ink : ground);
+    EXPECT_TRUE(findsAt(img).empty());
+    EXPECT_FALSE(s_reader->Read(img).balance);
+}
+
 TEST_F(TableMapTest, DoubtfulReads) {
     {
         testing::FakeScene scene;

@@ -11,7 +11,10 @@ import path from 'node:path';
 export function featuresOf(truth) {
   const out = new Set();
   for (const c of truth.layout.cards) {
-    if (c.card === 'X') continue;
+    if (c.card === 'X') {
+      out.add('back');
+      continue;
+    }
     const suit = c.card.slice(-1);
     out.add(`rank:${c.card.slice(0, -1)}:${'dh'.includes(suit) ? 'red' : 'black'}`);
     out.add(`suit:${suit}`);
@@ -165,6 +168,11 @@ export function nameOfCut(part, seen, truth, cutsInField) {
     const top = under.at(-1);
     if (!top || top.card === 'X') return 'nothing';
     return part === 'rank' ? top.card.slice(0, -1) : top.card.slice(-1);
+  }
+  if (part === 'back') {
+    // A back's cut starts two pixels of border before its pattern.
+    const under = truth.layout.cards.filter((c) => c.region === seen.field && inside(c.rect, seen.x + 4, seen.y + 4));
+    return under.at(-1)?.card === 'X' ? 'X' : 'nothing';
   }
   if (part === 'char') {
     const text = truth.layout.texts.find((t) => t.field === seen.field);
