@@ -83,11 +83,12 @@ round's amount follows the loss word, not a minus).
 
   --map MAP    teach a table map (docs/table-maps.md) from window captures instead:
                pictures cuts every index corner found on a card in a card region (its rank
-               and its suit), every character of a number field and every button and flag
-               place (the map needs its anchor picture to find the table); names are a rank
-               2..10, J, Q, K, A, a suit d, h, s, c, a character 0..9, $, ',' or '.' (or
-               nothing), enabled, disabled or absent for a button, shown or not-shown for a
-               flag. learn writes MAP2 with the learnt pictures beside it (pictures/...);
+               and its suit), the top-left corner of every face-down card, every character of
+               a number field and every button and flag place (the map needs its anchor
+               picture to find the table); names are a rank 2..10, J, Q, K, A, a suit d, h,
+               s, c, X for a card's back (a court card's picture may be cut as one: name it
+               nothing), a character 0..9, $, ',' or '.' (or nothing), enabled, disabled or
+               absent for a button, shown or not-shown for a flag. learn writes MAP2 with the learnt pictures beside it (pictures/...);
                check reads every frame and prints each frame whose read is doubtful, then
                "frames read R of N".
   --out PACK   the pack folder to write (created when missing); for pictures, the folder

@@ -173,7 +173,10 @@ export class Table2Recorder {
     const x = o.x + (b.rect.x - t.view.scrollX + b.rect.w / 2) * o.z;
     const y = o.y + (b.rect.y - t.view.scrollY + b.rect.h / 2) * o.z;
     const off = this.desktop.geometry(this.win);
-    this.desktop.xdotool('mousemove', Math.round(x), Math.round(y), 'click', 1, 'mousemove', off.x + off.width + 40, off.y + off.height + 40);
+    // The pointer stays 100 ms on the button after the release: Chromium sometimes takes a click
+    // whose pointer leaves at once as a click where the pointer went (the page then logs a miss).
+    this.desktop.xdotool('mousemove', Math.round(x), Math.round(y), 'click', 1, 'sleep', '0.1',
+      'mousemove', off.x + off.width + 40, off.y + off.height + 40);
     const end = Date.now() + 5000;
     for (;;) {
       const now = await this.page.evaluate(() => ({ s: JSON.stringify(window.table2), misses: window.table2.log.misses }));
